@@ -1,7 +1,8 @@
 // Every form that offers customers, vehicles, employees, products or suppliers, and the reports'
 // filters, offer the records added anywhere (through the holder, as another screen adds them), by
 // the full name, while they are open: an area's metadata read at sign-in names people by the
-// first name alone and never hears of a later record.
+// first name alone and never hears of a later record. A part sale's lines sell a product added in
+// Inventory at its selling price.
 
 #include "providers/inventory_provider.h"
 #include "providers/user_provider.h"
@@ -21,11 +22,13 @@
 #include "support/test_registry.h"
 #include "support/test_window.h"
 #include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "ui/type_ahead_field.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -54,11 +57,21 @@ void scriptRecords(FakeRestServer &server) {
                                  "employees": [{"id": 5, "name": "Vikram"}],
                                  "vehicles": [{"id": 11, "customer_id": 1, "modelname": "City"}],
                                  "branches": [{"id": 1, "branch_name": "Main"}]})");
-    for (const char *path : {"/services/metadata", "/quotations/metadata", "/invoices/metadata",
-                             "/sales-part/metadata"})
+    for (const char *path : {"/services/metadata", "/quotations/metadata", "/invoices/metadata"})
         server.onJson("GET", path, Json{{"status", true}, {"data", people}});
+    // The part sale's also lists the products known at sign-in, and their manufacturer, who is
+    // asked for its own.
+    Json partSale = people;
+    partSale["products"] = json(R"([{"id": 3, "name": "Brake Pad", "price": 400}])");
+    partSale["manufacturers"] = json(R"([{"id": 21, "manufacturer_name": "Bosch"}])");
+    server.onJson("GET", "/sales-part/metadata", Json{{"status", true}, {"data", partSale}});
+    server.onJson("GET", "/sales-part/products-by-manufacturer/21",
+                  json(R"({"status": true, "data": [{"id": 3, "name": "Brake Pad",
+                           "price": 400}]})"));
     server.onJson("GET", "/inventory/products", json(R"({"status": true, "data": {"products": [
-                      {"id": 3, "name": "Brake Pad", "product_no": "PRD-3"}]}})"));
+                      {"id": 3, "name": "Brake Pad", "product_no": "PRD-3",
+                       "product_type_id": 21, "price": 300, "selling_price": 450,
+                       "stock_quantity": 5}]}})"));
     server.onJson("GET", "/report/metadata", json(R"({"status": true, "data": {
                       "employees": [{"id": 5, "name": "Vikram"}],
                       "products": [{"id": 3, "name": "Brake Pad"}], "manufacturers": []}})"));
@@ -78,7 +91,8 @@ void scriptRecords(FakeRestServer &server) {
                            "number_plate": "MH12"}})"));
     server.onJson("POST", "/inventory/products",
                   json(R"({"status": true, "data": {"id": 4, "name": "Air Filter",
-                           "product_no": "PRD-4"}})"));
+                           "product_no": "PRD-4", "product_type_id": 21, "price": 250,
+                           "selling_price": 320, "stock_quantity": 12}})"));
     server.onJson("POST", "/inventory/suppliers",
                   json(R"({"status": true, "data": {"id": 17, "company_name": "Kochi Motors"}})"));
 }
@@ -138,13 +152,23 @@ QStringList offered(QWidget *window, const QString &field) {
     return {QStringLiteral("<no field %1>").arg(field)};
 }
 
-// Types `typed` into a type-ahead field afresh, so that it asks for its suggestions now.
-void ask(QWidget *window, const QString &field, const QString &typed) {
+// Types `typed` into a type-ahead field afresh, so that it asks for its suggestions now. For the
+// product of an item line ("itemProduct<n>"), `typed` is the manufacturer chosen on that line
+// first, whose products the line then offers.
+bool ask(QWidget *window, const QString &field, const QString &typed) {
     if (auto *choice = window->findChild<TypeAheadField *>(field)) {
         choice->lineEdit()->setFocus();
         choice->lineEdit()->clear();
         TestInput::typeInto(choice->lineEdit(), typed);
     }
+    const QString line = QStringLiteral("itemProduct");
+    if (field.startsWith(line) && !typed.isEmpty()) {
+        auto *maker = window->findChild<AppDropdown *>(QStringLiteral("itemManufacturer") +
+                                                       field.mid(line.size()));
+        if (maker && maker->comboBox()->currentText() != typed)
+            return TestInput::choose(maker, typed);
+    }
+    return true;
 }
 
 // A form to open: its page, made under the window's navigator.
@@ -205,6 +229,10 @@ private slots:
             "Malabar Spares", "Kochi Motors");
         row("product: supplier", "product", Kind::Supplier, "field_supplier", "", "Malabar Spares",
             "Kochi Motors");
+        row("part sale: line product", "part sale", Kind::Product, "itemProduct0", "", "Brake Pad",
+            "Air Filter");
+        row("part sale: line product of its manufacturer", "part sale", Kind::Product,
+            "itemProduct0", "Bosch", "Brake Pad", "Air Filter");
         row("reports: stock product", "reports", Kind::Product, "stockProduct", "", "Brake Pad",
             "Air Filter");
         row("reports: usage product", "reports", Kind::Product, "usageProduct", "", "Brake Pad",
@@ -230,16 +258,45 @@ private slots:
         QVERIFY(app.allAnswered());
         QVERIFY(shown);
         // The held records, each by its full name: two customers of one first name differ.
-        ask(window.window(), field, typed);
+        QVERIFY(ask(window.window(), field, typed));
+        QVERIFY(app.allAnswered());
         QTRY_VERIFY2(offered(window.window(), field).contains(before),
                      qPrintable(offered(window.window(), field).join(QLatin1Char('|'))));
         QVERIFY(!offered(window.window(), field).contains(added));
 
         QVERIFY(addRecord(window.root(), Kind(kind)));
-        ask(window.window(), field, typed);
+        QVERIFY(ask(window.window(), field, typed));
         QTRY_VERIFY2(offered(window.window(), field).contains(added),
                      qPrintable(offered(window.window(), field).join(QLatin1Char('|'))));
         QVERIFY(offered(window.window(), field).contains(before));
+    }
+
+    // A product added in Inventory while a part sale is open is chosen on a new line at its
+    // selling price, with its stock level.
+    void aPartSaleLineSellsAProductAddedInInventoryAtItsPrice() {
+        TestApp app;
+        app.signIn();
+        scriptRecords(app.server());
+        TestWindow &window =
+            app.show([](QWidget *parent) -> QWidget * { return new QWidget(parent); });
+        auto *page = new SalesPartFormScreen(std::nullopt);
+        auto closed = window.navigator()->pushPage(page);
+        QPointer<SalesPartFormScreen> shown = page;
+        QVERIFY(app.allAnswered());
+        QVERIFY(shown);
+
+        QVERIFY(addRecord(window.root(), Kind::Product));
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("partSaleAddRow")));
+        QTRY_VERIFY(window.find<AppDropdown>(QStringLiteral("itemProduct1")));
+        QVERIFY(TestInput::choose(window.find<AppDropdown>(QStringLiteral("itemProduct1")),
+                                  QStringLiteral("Air Filter")));
+        QTRY_COMPARE(window.find<AppTextField>(QStringLiteral("itemPrice1"))->text(),
+                     QStringLiteral("320"));
+        QCOMPARE(window.find<QLabel>(QStringLiteral("itemAmount1"))->text(),
+                 QStringLiteral("320.00"));
+        // A part sale's line shows no stock cell; the line holds the level all the same.
+        QCOMPARE(shown->rows()->lines().at(1).currentStock, 12);
+        QCOMPARE(shown->rows()->lines().at(1).productId, QStringLiteral("4"));
     }
 };
 

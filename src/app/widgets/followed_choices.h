@@ -1,8 +1,11 @@
 #pragma once
 
+#include "records/forms/item_row_editor.h"
 #include "ui/dropdown_item.h"
 
 #include <QList>
+#include <QString>
+#include <optional>
 
 class InventoryProvider;
 class UserProvider;
@@ -27,6 +30,14 @@ QList<DropdownItem> employees(const UserProvider &users, const QList<DropdownIte
 // The held products (`id`, name) first.
 QList<DropdownItem> products(const InventoryProvider &inventory,
                              const QList<DropdownItem> &standIns = {});
+// The held products as the choices of a sale's item lines: each by its name, with its manufacturer
+// (the product type), its selling price and its stock level, first, as `heldFirst` says. Given a
+// `manufacturerId`, only the held products of that manufacturer, and `standIns` are the
+// manufacturer's products as the server listed them.
+QList<ItemRowEditor::Product>
+saleLineProducts(const InventoryProvider &inventory,
+                 const QList<ItemRowEditor::Product> &standIns = {},
+                 const std::optional<QString> &manufacturerId = std::nullopt);
 // The held suppliers (`id`, company name) first.
 QList<DropdownItem> suppliers(const InventoryProvider &inventory,
                               const QList<DropdownItem> &standIns = {});

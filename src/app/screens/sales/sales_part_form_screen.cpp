@@ -5,6 +5,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
+#include "providers/inventory_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "records/common/load_after_first_frame.h"
@@ -305,13 +306,16 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     loadAfterFirstFrame(this, [this] {
         SalesProvider *sales = holder();
         UserProvider *people = users();
-        if (!sales || !people)
+        InventoryProvider *held = inventory();
+        if (!sales || !people || !held)
             return false;
         rebuildChoices();
         sales->fetchPartSalesMetadata();
         people->fetchCustomers();
         if (!people->employeeStore().loadRunning())
             people->fetchEmployees();
+        if (!held->productStore().loadRunning())
+            held->fetchProducts();
         return true;
     });
 }
@@ -327,6 +331,28 @@ SalesProvider *SalesPartFormScreen::holder() const {
 UserProvider *SalesPartFormScreen::users() const {
     auto *self = const_cast<SalesPartFormScreen *>(this);
     return RecordListParts::followHolder(self, self->m_users, &SalesPartFormScreen::rebuildChoices);
+}
+
+InventoryProvider *SalesPartFormScreen::inventory() const {
+    auto *self = const_cast<SalesPartFormScreen *>(this);
+    return RecordListParts::followHolder(self, self->m_inventory,
+                                         &SalesPartFormScreen::rebuildChoices);
+}
+
+QList<ItemRowEditor::Product>
+SalesPartFormScreen::lineProducts(QList<ItemRowEditor::Product> standIns,
+                                  const std::optional<QString> &manufacturerId) const {
+    const InventoryProvider *held = inventory();
+    return held ? FollowedChoices::saleLineProducts(*held, standIns, manufacturerId) : standIns;
+}
+
+void SalesPartFormScreen::showLookedUp(int index) {
+    if (index < 0 || index >= m_rowsEditor->lines().size())
+        return;
+    const QString manufacturerId = m_rowsEditor->lines().at(index).manufacturerId;
+    const auto answer = m_lookedUp.constFind(manufacturerId);
+    if (answer != m_lookedUp.cend())
+        m_rowsEditor->setLineProducts(index, manufacturerId, lineProducts(*answer, manufacturerId));
 }
 
 // Narrow pages put the right column under the left one (the card's own width follows its
@@ -378,9 +404,13 @@ void SalesPartFormScreen::rebuildChoices() {
                 label(m_sale ? std::optional<QString>(m_sale->customerName) : std::nullopt,
                       "Selected Customer"),
                 !isEditing());
+    // Products: the inventory holder's first, with their prices and stock; likewise a line's
+    // manufacturer's products.
     m_rowsEditor->setChoices(
         {DropdownChoices::fromJson(metadata.manufacturers, {"manufacturer_name", "name", "type"}),
-         partFormProducts(metadata.products)});
+         lineProducts(partFormProducts(metadata.products))});
+    for (int index = 0; index < m_rowsEditor->lines().size(); ++index)
+        showLookedUp(index);
     // A new sale proposes the server's next bill number while the field is empty.
     QWidget *billNo = m_rows.input(QStringLiteral("partSaleBillNo"));
     if (!isEditing() && held && !m_billProposed && FormInputs::textOf(billNo).isEmpty())
@@ -434,8 +464,12 @@ QCoro::Task<> SalesPartFormScreen::lookUpProducts(int index, QString manufacture
         // The service answers every failure with no products.
     }
     // A closed page: nothing to show; the editor drops an answer for another manufacturer.
-    if (self)
-        m_rowsEditor->setLineProducts(index, manufacturerId, partFormProducts(products));
+    if (!self)
+        co_return;
+    QList<ItemRowEditor::Product> listed = partFormProducts(products);
+    m_lookedUp.insert(manufacturerId, listed);
+    m_rowsEditor->setLineProducts(index, manufacturerId,
+                                  lineProducts(std::move(listed), manufacturerId));
 }
 
 QCoro::Task<> SalesPartFormScreen::save() {

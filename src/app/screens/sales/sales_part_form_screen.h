@@ -5,6 +5,7 @@
 #include "records/forms/record_form_rows.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,14 +18,17 @@ class ChoiceLoadFailure;
 class QLabel;
 class QBoxLayout;
 class QVBoxLayout;
+class InventoryProvider;
 class SalesProvider;
 class UserProvider;
 struct DropdownItem;
 
 // Enters a counter sale of parts ("/sales-part-add"), or changes the one it was given. Its
-// choices (bill number, branches, manufacturers, products) come from the sales holder's part-sale
+// choices (bill number, branches, manufacturers) come from the sales holder's part-sale
 // metadata, asked for again after the first frame of every opening; its customers and salesmen
-// from the people holder, the metadata's standing in (FollowedChoices); a
+// from the people holder and its lines' products (with their selling prices and stock, also those
+// of a line's manufacturer) from the inventory holder, the metadata's or the server's lookup
+// standing in (FollowedChoices); a
 // chosen value the metadata lacks stays as "Selected Customer", "Selected Salesman" or "Selected
 // Branch"; while no metadata is held, an edited sale's choices show by the sale's own names and
 // are sent unchanged, and a failed metadata load says so under the customer field with "Retry".
@@ -64,6 +68,14 @@ protected:
 private:
     SalesProvider *holder() const;
     UserProvider *users() const;
+    InventoryProvider *inventory() const;
+    // The inventory holder's products first (FollowedChoices), `standIns` the metadata's or, for
+    // `manufacturerId`, the server's list of that manufacturer.
+    QList<ItemRowEditor::Product>
+    lineProducts(QList<ItemRowEditor::Product> standIns,
+                 const std::optional<QString> &manufacturerId = std::nullopt) const;
+    // Line `index`'s manufacturer's products, once the server listed them.
+    void showLookedUp(int index);
     void rebuildChoices();
     void showSummary();
     void showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
@@ -87,5 +99,8 @@ private:
     std::optional<QString> m_branchId;
     QPointer<SalesProvider> m_holder;
     QPointer<UserProvider> m_users;
+    QPointer<InventoryProvider> m_inventory;
+    // The server's products of each manufacturer asked for, as its newest answer listed them.
+    QHash<QString, QList<ItemRowEditor::Product>> m_lookedUp;
     bool m_billProposed = false; // once: a number the user cleared stays cleared
 };
