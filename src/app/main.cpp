@@ -116,6 +116,17 @@ QCoro::Task<> adoptLateSession(QPointer<RestartWidget> root) {
     }
 }
 
+// The keyring answered the start with no token: a sign-out an earlier run left in its ended entry
+// is read and sent once the first page shows.
+QCoro::Task<> sendLateSignOuts() {
+    try {
+        co_await StorageService::instance().readEndedEntryLater();
+        co_await sendPendingSignOuts();
+    } catch (...) {
+        qCDebug(lcShell).noquote() << QStringLiteral("The keyring's ended entry was not read");
+    }
+}
+
 // Qt 6.4 never frees a gesture recognizer it unregisters, and QScroller::grabGesture registers
 // one per target that is unregistered when the target goes: 16 bytes lost for every scroll area
 // closed during a run. Every area shares one drag gesture instead, registered once through a
@@ -201,6 +212,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         root->show();
         if (StorageService::instance().tokenPending())
             adoptLateSession(QPointer<RestartWidget>(root));
+        else if (StorageService::instance().endedEntryUnread())
+            sendLateSignOuts();
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
         qCDebug(lcShell).noquote()

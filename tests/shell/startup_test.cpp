@@ -357,6 +357,48 @@ private slots:
         }
     }
 
+    // A keyring that holds no session token opens no session, whatever its ended entry says: the
+    // first page waits for one keyring answer only, and a sign-out an earlier run left pending in
+    // the ended entry is sent once the page shows, with its own token, and opens nothing.
+    void theFirstPageWaitsForOneKeyringAnswer_data() {
+        QTest::addColumn<bool>("endedPending");
+        QTest::newRow("nothing stored") << false;
+        QTest::newRow("a sign-out left pending") << true;
+    }
+    void theFirstPageWaitsForOneKeyringAnswer() {
+        QFETCH(bool, endedPending);
+        TestApp app;
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        const QString token = QStringLiteral("tok-ended-91c2");
+        if (endedPending)
+            keyring.secrets.insert(StorageService::endedCredentialKey(), token);
+        app.server().onJson("POST", "/auth/logout", json(R"({"status":true})"));
+        AppWindow window;
+        QStringList readBeforeThePage;
+        keyring.onRead = [&](const QString &key) {
+            if (!window.showsLogin())
+                readBeforeThePage << key;
+        };
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        QCOMPARE(readBeforeThePage, QStringList{StorageService::credentialKey()});
+        QTRY_VERIFY(keyring.reads >= 2);
+        if (endedPending) {
+            QTRY_VERIFY(!keyring.secrets.contains(StorageService::endedCredentialKey()));
+            QCOMPARE(app.server().requests().size(), 1);
+            const RecordedRequest &sent = app.server().requests().constFirst();
+            QCOMPARE(sent.path, QStringLiteral("/auth/logout"));
+            QCOMPARE(sent.header("authorization"), "Bearer " + token.toUtf8());
+        } else {
+            QVERIFY(app.fence());
+            QCOMPARE(app.server().requests().size(), 0);
+        }
+        QVERIFY(window.showsLogin());
+        QVERIFY(!StorageService::instance().getTokenSync());
+        keyring.onRead = {};
+    }
+
     void launcherEntryBuildsTheTree() {
         TestApp app;
         AppWindow window;

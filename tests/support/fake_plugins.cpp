@@ -82,6 +82,8 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     if (locked)
         throw CredentialStoreError("The keyring is locked");
     ++reads;
+    if (onRead)
+        onRead(key);
     if (readDelay.count() > 0) {
         const std::shared_ptr<bool> alive = m_alive;
         co_await QCoro::sleepFor(readDelay);

@@ -101,6 +101,8 @@ public:
     // How late each read answers (a locked keyring waiting for its unlock prompt).
     std::chrono::milliseconds readDelay{0};
     int reads = 0;
+    // Told of each read as it begins (the entry's key).
+    std::function<void(const QString &key)> onRead;
     // Reads whose delay is over; the reader has taken the answer before the next event.
     int readsAnswered = 0;
 

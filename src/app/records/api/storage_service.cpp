@@ -65,6 +65,7 @@ void StorageService::resetForTesting() {
     m_pendingRead.reset();
     m_signOutNotice.reset();
     m_signOutsToSend.clear();
+    m_endedUnread = false;
     ++m_runs;
     m_keyringWait = kKeyringWait;
 }
@@ -184,7 +185,15 @@ void StorageService::settleMarks(const QString &tokenDigest, bool removeThem) {
 }
 
 QCoro::Task<std::optional<QString>> StorageService::usableToken(std::optional<QString> held,
-                                                                bool answered) {
+                                                                bool answered, bool endedLater) {
+    const bool holding = held && !held->isEmpty();
+    // Without a token no session opens, whatever the ended entry holds: it is read after the
+    // first page (readEndedEntryLater), which then waits for one keyring round trip less.
+    if (answered && !holding && endedLater) {
+        m_endedUnread = true;
+        co_return std::nullopt;
+    }
+    const quint64 generation = m_sessionGeneration;
     EndedEntry ended;
     if (answered) {
         forgetOldEntry();
@@ -197,9 +206,9 @@ QCoro::Task<std::optional<QString>> StorageService::usableToken(std::optional<QS
     };
     if (ended.pending())
         toSend(*ended.filed);
-    const bool holding = held && !held->isEmpty();
-    // Marks whose token the keyring no longer holds anywhere have nothing left to mark.
-    if (answered && ended.read) {
+    // Marks whose token the keyring no longer holds anywhere have nothing left to mark; a login
+    // or sign-out while the keyring answered owns the marks itself.
+    if (answered && ended.read && generation == m_sessionGeneration) {
         const std::optional<QString> filed = ended.token();
         for (const SignOutMark &mark : stored.marks) {
             if (!(holding && mark.holds(*held)) && !(filed && mark.holds(*filed)))
@@ -239,6 +248,7 @@ QCoro::Task<> StorageService::init() {
     const QString key = credentialKey();
     m_pendingRead.reset();
     m_signOutsToSend.clear();
+    m_endedUnread = false;
 
     // The first page does not wait long for the keyring (a locked one waits for its unlock
     // prompt): without its answer the login page shows, and a token that comes later still opens
@@ -252,7 +262,7 @@ QCoro::Task<> StorageService::init() {
     if (read->done) {
         // Named first: a temporary inside a co_await expression is destroyed twice (GCC 12).
         std::optional<QString> held = read->failed ? std::nullopt : read->token;
-        token = co_await usableToken(std::move(held), !read->failed);
+        token = co_await usableToken(std::move(held), !read->failed, true);
     } else {
         m_pendingRead = read;
     }
@@ -301,6 +311,12 @@ QCoro::Task<bool> StorageService::adoptPendingToken() {
         co_return false;
     m_token = usable;
     co_return true;
+}
+
+QCoro::Task<> StorageService::readEndedEntryLater() {
+    if (!std::exchange(m_endedUnread, false))
+        co_return;
+    co_await usableToken(std::nullopt, true);
 }
 
 bool StorageService::takeTokenKeptNotice() {

@@ -89,6 +89,11 @@ public:
     // Waits for the keyring's late answer; true when it brought a token that is now the session's
     // (no login or logout happened meanwhile).
     QCoro::Task<bool> adoptPendingToken();
+    // The keyring answered the start with no token: whether the ended entry (a sign-out an earlier
+    // run left to send) is still to be read, after the first page.
+    bool endedEntryUnread() const { return m_endedUnread; }
+    // Reads it: a pending sign-out joins signOutsToSend, and marks with nothing left to mark go.
+    QCoro::Task<> readEndedEntryLater();
     // True once after a sign-out whose token the keyring did not confirm removing (takes the
     // sign-out's notice).
     bool takeTokenKeptNotice();
@@ -116,8 +121,10 @@ private:
     QCoro::Task<> forgetOldEntry();
     // What the start does with the token the keyring holds (`answered` false when the keyring
     // failed): the token that opens the session, or none, as it is or is not the token of a
-    // session that ended here.
-    QCoro::Task<std::optional<QString>> usableToken(std::optional<QString> held, bool answered);
+    // session that ended here. `endedLater`: without a token the ended entry is left for
+    // readEndedEntryLater.
+    QCoro::Task<std::optional<QString>> usableToken(std::optional<QString> held, bool answered,
+                                                    bool endedLater = false);
     QCoro::Task<bool> fileEndedToken(QString token, bool serverConfirmed);
     // Whether the mark is on disk (or gone from it) as asked.
     bool setSignedOutMark(bool set);
@@ -138,6 +145,7 @@ private:
     static constexpr std::chrono::milliseconds kKeyringWait{150};
 
     bool m_initialised = false;
+    bool m_endedUnread = false;
     std::optional<QString> m_token;
     // Counts logins and logouts: a late answer of the keyring belongs to the session it was asked
     // for only.
