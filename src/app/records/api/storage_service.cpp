@@ -195,10 +195,8 @@ QCoro::Task<std::optional<QString>> StorageService::usableToken(std::optional<QS
     }
     const quint64 generation = m_sessionGeneration;
     EndedEntry ended;
-    if (answered) {
-        forgetOldEntry();
+    if (answered)
         ended = co_await readEndedEntry();
-    }
     const StoredMarks stored = storedMarks();
     const auto toSend = [this](const QString &token) {
         if (!m_signOutsToSend.contains(token))
@@ -262,6 +260,8 @@ QCoro::Task<> StorageService::init() {
     if (read->done) {
         // Named first: a temporary inside a co_await expression is destroyed twice (GCC 12).
         std::optional<QString> held = read->failed ? std::nullopt : read->token;
+        if (!read->failed)
+            forgetOldEntry();
         token = co_await usableToken(std::move(held), !read->failed, true);
     } else {
         m_pendingRead = read;
@@ -304,6 +304,8 @@ QCoro::Task<bool> StorageService::adoptPendingToken() {
     if (read->generation != m_sessionGeneration)
         co_return false;
     std::optional<QString> held = read->failed ? std::nullopt : read->token;
+    if (!read->failed)
+        forgetOldEntry();
     const std::optional<QString> usable = co_await usableToken(std::move(held), !read->failed);
     // So does a start that found a token itself.
     const bool sessionBegan = m_token && !m_token->isEmpty();
