@@ -261,21 +261,9 @@ QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString numb
                                  JsonReader::readText(answer, {"message"}).trimmed().isEmpty();
         if (!outcome.ok && saysNothing && !number.isEmpty()) {
             // No word of the job card: it is made once the job cards hold its number.
-            std::optional<UnsettledWrites::Sighting> seen;
-            try {
-                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look =
-                    JobCardService::lookForJobNo(number);
-                seen = co_await std::move(look);
-            } catch (const std::exception &) {
-                seen.reset(); // not read: not known
-            }
-            outcome.ok = seen == UnsettledWrites::Sighting::Found;
-            if (!outcome.ok) {
-                const QString text =
-                    seen ? UnsettledWrites::unseenText : UnsettledWrites::lookFailedText;
-                outcome = WriteOutcome{false, text, text};
-                outcome.unknown = true;
-            }
+            QCoro::Task<WriteOutcome> seen =
+                JobCardService::seenByJobNo(number, UnsettledWrites::unseenText);
+            outcome = co_await std::move(seen);
         } else if (!outcome.ok)
             outcome.message = QStringLiteral("Failed to create job card");
     } catch (const std::exception &error) {

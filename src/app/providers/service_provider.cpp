@@ -65,22 +65,10 @@ QCoro::Task<WriteOutcome> sentJobCard(Json body, QString number) {
         outcome.sent = true;
         outcome.ok = DeleteRules::successTrue(answer);
         if (!outcome.ok && saidNothing(answer)) {
-            std::optional<UnsettledWrites::Sighting> seen;
-            try {
-                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look =
-                    JobCardService::lookForJobNo(number);
-                seen = co_await std::move(look);
-            } catch (const std::exception &) {
-                seen.reset(); // not read: not known
-            }
-            outcome.ok = seen == UnsettledWrites::Sighting::Found;
-            if (!outcome.ok) {
-                const QString text = seen ? QStringLiteral("The server answered without a word, "
-                                                           "and the job cards do not show it.")
-                                          : UnsettledWrites::lookFailedText;
-                outcome = WriteOutcome{false, text, text};
-                outcome.unknown = true;
-            }
+            QCoro::Task<WriteOutcome> seen = JobCardService::seenByJobNo(
+                number, QStringLiteral("The server answered without a word, and the job cards do "
+                                       "not show it."));
+            outcome = co_await std::move(seen);
         } else if (!outcome.ok) {
             outcome.message = QStringLiteral("the server did not confirm it.");
         }

@@ -54,6 +54,26 @@ QCoro::Task<std::optional<UnsettledWrites::Sighting>> JobCardService::lookForJob
     co_return UnsettledWrites::Sighting::Absent;
 }
 
+QCoro::Task<WriteOutcome> JobCardService::seenByJobNo(QString number, QString unseenText) {
+    std::optional<UnsettledWrites::Sighting> seen;
+    try {
+        QCoro::Task<std::optional<UnsettledWrites::Sighting>> look = lookForJobNo(number);
+        seen = co_await std::move(look);
+    } catch (const std::exception &) {
+        seen.reset(); // not read: not known
+    }
+    WriteOutcome outcome{seen == UnsettledWrites::Sighting::Found};
+    // Unknown: sent, but no answer told of it.
+    outcome.sent = outcome.ok;
+    if (!outcome.ok) {
+        const QString text = seen ? unseenText : UnsettledWrites::lookFailedText;
+        outcome.message = text;
+        outcome.description = text;
+        outcome.unknown = true;
+    }
+    co_return outcome;
+}
+
 QCoro::Task<std::optional<JobCardMetadataModel>> JobCardService::getMetadata() {
     // Read off the UI thread: the metadata may list many customers and vehicles.
     AnswerBody body = co_await jobCards().getBodyAt(QStringLiteral("/metadata"));

@@ -43,6 +43,9 @@ public:
     // Whether the job cards, read again, hold the job number: the look before a job card whose
     // create went unanswered (a quotation's conversion, a booking's job card) is sent again.
     static QCoro::Task<std::optional<UnsettledWrites::Sighting>> lookForJobNo(QString number);
+    // A job card sent and answered without a word: done once the job cards hold its number, else
+    // its outcome is unknown, said with `unseenText` (or that the job cards could not be read).
+    static QCoro::Task<WriteOutcome> seenByJobNo(QString number, QString unseenText);
     // GET "/jobcards/metadata"; none when the answer has no `data`.
     QCoro::Task<std::optional<JobCardMetadataModel>> getMetadata();
     // GET "/jobcards/<id>"; none when the answer has no `data`.
