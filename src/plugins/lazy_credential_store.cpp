@@ -3,11 +3,110 @@
 #include "platform/plugin_module.h"
 #include "plugins/keyring_probe.h"
 
+#include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+
+#include <type_traits>
+
+// The thread the module's store is made, used and destroyed on. What runs there is queued to an
+// object of that thread.
+class LazyCredentialStore::KeyringThread {
+public:
+    explicit KeyringThread(QString module)
+        : m_module(std::move(module))
+        , m_context(new QObject) {
+        m_context->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+        m_thread.setObjectName(QStringLiteral("keyring"));
+        m_thread.start();
+    }
+
+    ~KeyringThread() {
+        QMetaObject::invokeMethod(
+            m_context, [this] { m_store.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    template <typename Work> void post(Work work) {
+        QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    }
+
+    // The module's store, loaded on first use. On the keyring thread only.
+    CredentialStore &store() {
+        if (!m_store) {
+            QString error;
+            m_store = PluginModule::create<CredentialStore>(
+                m_module, "kestroveCreateCredentialStore", &error);
+            if (!m_store)
+                throw KeyringAbsentError("The keyring module could not be loaded: " +
+                                         error.toStdString());
+        }
+        return *m_store;
+    }
+
+private:
+    QString m_module;
+    QThread m_thread;
+    QObject *m_context;
+    std::unique_ptr<CredentialStore> m_store;
+};
+
+namespace {
+
+// Work for the keyring thread, handed over from the calling thread's event queue.
+class Handoff : public QEvent {
+public:
+    explicit Handoff(std::function<void()> work)
+        : QEvent(type())
+        , m_work(std::move(work)) {}
+    static QEvent::Type type() {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    void run() { m_work(); }
+
+private:
+    std::function<void()> m_work;
+};
+
+// Runs the call on the keyring thread and hands its outcome, a failure included, to the promise.
+template <typename T>
+QCoro::Task<> settle(std::shared_ptr<QPromise<T>> promise, std::function<QCoro::Task<T>()> start) {
+    try {
+        QCoro::Task<T> call = start();
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+        } else {
+            T outcome = co_await std::move(call);
+            promise->addResult(std::move(outcome));
+        }
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    promise->finish();
+}
+
+} // namespace
+
+// Receives the handoffs on the thread that made the store.
+class LazyCredentialStore::HandoffQueue : public QObject {
+protected:
+    void customEvent(QEvent *event) override {
+        if (event->type() == Handoff::type())
+            static_cast<Handoff *>(event)->run();
+    }
+};
 
 LazyCredentialStore::LazyCredentialStore(QString module)
-    : m_module(std::move(module)) {}
+    : m_module(std::move(module))
+    , m_handoffs(std::make_unique<HandoffQueue>()) {}
 
 LazyCredentialStore::~LazyCredentialStore() = default;
 
@@ -28,32 +127,47 @@ bool LazyCredentialStore::keyringMayAnswer() {
     return KeyringProbe::ask();
 }
 
-CredentialStore &LazyCredentialStore::backend() {
-    if (m_backend)
-        return *m_backend;
+LazyCredentialStore::KeyringThread &LazyCredentialStore::keyringThread() {
+    if (m_thread)
+        return *m_thread;
     if (!sessionBusMayExist())
         throw KeyringAbsentError("No session bus, so no keyring");
     if (!keyringMayAnswer())
         throw KeyringAbsentError("No keyring on the session bus");
-    QString error;
-    m_backend =
-        PluginModule::create<CredentialStore>(m_module, "kestroveCreateCredentialStore", &error);
-    if (!m_backend)
-        throw KeyringAbsentError("The keyring module could not be loaded: " + error.toStdString());
-    return *m_backend;
+    m_thread = std::make_unique<KeyringThread>(m_module);
+    return *m_thread;
+}
+
+template <typename T>
+QCoro::Task<T>
+LazyCredentialStore::onKeyringThread(std::function<QCoro::Task<T>(CredentialStore &)> call) {
+    KeyringThread &keyring = keyringThread();
+    auto promise = std::make_shared<QPromise<T>>();
+    const QFuture<T> outcome = promise->future();
+    promise->start();
+    // Handed over once what the calling thread has queued is done, so that the keyring's
+    // libraries and round trips do not slow down the frame the window is drawing (they share the
+    // process's loader and memory with it).
+    QCoreApplication::postEvent(
+        m_handoffs.get(), new Handoff([&keyring, promise, call = std::move(call)] {
+            keyring.post([&keyring, promise, call] {
+                settle<T>(promise, [&keyring, call] { return call(keyring.store()); });
+            });
+        }),
+        Qt::LowEventPriority);
+    co_return co_await outcome;
 }
 
 QCoro::Task<std::optional<QString>> LazyCredentialStore::read(QString key) {
-    CredentialStore &store = backend();
-    co_return co_await store.read(std::move(key));
+    return onKeyringThread<std::optional<QString>>(
+        [key](CredentialStore &store) { return store.read(key); });
 }
 
 QCoro::Task<> LazyCredentialStore::write(QString key, QString secret) {
-    CredentialStore &store = backend();
-    co_await store.write(std::move(key), std::move(secret));
+    return onKeyringThread<void>(
+        [key, secret](CredentialStore &store) { return store.write(key, secret); });
 }
 
 QCoro::Task<> LazyCredentialStore::remove(QString key) {
-    CredentialStore &store = backend();
-    co_await store.remove(std::move(key));
+    return onKeyringThread<void>([key](CredentialStore &store) { return store.remove(key); });
 }

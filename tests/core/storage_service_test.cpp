@@ -266,6 +266,43 @@ private slots:
 
     // A keyring that answers after the first page was chosen (its unlock prompt answered late):
     // its token becomes the session's, unless a login or logout came first.
+    // The first page waits for a slow keyring only where the settings show a session to open (a
+    // login kept its user) or a sign-out to settle; otherwise it is shown at once, and the
+    // keyring's answer is taken late, a token it brings after all included.
+    void theStartWaitsForTheKeyringOnlyForAKeptSession_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("a login's user") << StorageService::userDataKey << true;
+        QTest::newRow("a sign-out mark") << StorageService::signedOutKey << true;
+    }
+    void theStartWaitsForTheKeyringOnlyForAKeptSession() {
+        QFETCH(QString, kept);
+        QFETCH(bool, waits);
+        TestApp app;
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        keyring.secrets.insert(StorageService::credentialKey(), QStringLiteral("tok-kept"));
+        auto &values = app.plugins().preferences->values;
+        if (kept == StorageService::userDataKey)
+            values.insert(kept, QStringLiteral(R"({"id":17,"name":"Asha Rao"})"));
+        else if (kept == StorageService::signedOutKey)
+            values.insert(kept, SignOutMark::of(StorageService::apiOrigin(),
+                                                QStringLiteral("tok-ended"), false)
+                                    .toText());
+        keyring.readDelay = std::chrono::milliseconds(200);
+        storage().setKeyringWaitForTesting(std::chrono::milliseconds(TestWait::loadedMs));
+        runTask(storage().init());
+
+        QCOMPARE(storage().tokenPending(), !waits);
+        QCOMPARE(storage().getTokenSync().value_or(QString()),
+                 waits ? QStringLiteral("tok-kept") : QString());
+        if (!waits) {
+            QVERIFY(runTask(storage().adoptPendingToken()));
+            QCOMPARE(storage().getTokenSync().value_or(QString()), QStringLiteral("tok-kept"));
+        }
+        QTRY_COMPARE(keyring.readsAnswered, keyring.reads);
+    }
+
     void aLateKeyringAnswerOpensTheSessionUnlessOneBegan_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("token");

@@ -218,9 +218,12 @@ private slots:
             if (!keyring.isEmpty() && !startable)
                 QVERIFY(holder.registerService(keyring));
 
-            const FirstFrame frame = runToFirstFrame(bus.address());
+            const FirstFrame frame = runToFirstFrame(
+                bus.address(), keychainLoaded ? QStringLiteral("libqt6keychain") : QString());
             QVERIFY2(frame.reached, qPrintable(frame.errors));
-            QCOMPARE(frame.libraries.contains(QLatin1String("libqt6keychain")), keychainLoaded);
+            QCOMPARE(frame.libraries.contains(QLatin1String("libqt6keychain")) ||
+                         frame.awaitedLoaded,
+                     keychainLoaded);
             if (!keychainLoaded)
                 QVERIFY2(frame.errors.contains(QLatin1String("No keyring answered")),
                          qPrintable(frame.errors));
@@ -248,9 +251,9 @@ private slots:
             keyring.readLine().trimmed() != "ready")
             QSKIP("the fake keyring needs python3-dbus and python3-gi");
 
-        const FirstFrame frame = runToFirstFrame(bus.address());
+        const FirstFrame frame = runToFirstFrame(bus.address(), QStringLiteral("libqt6keychain"));
         QVERIFY2(frame.reached, qPrintable(frame.errors));
-        QVERIFY(frame.libraries.contains(QLatin1String("libqt6keychain")));
+        QVERIFY(frame.awaitedLoaded);
         keyring.closeWriteChannel();
         keyring.waitForFinished(3000);
     }
@@ -312,11 +315,14 @@ private:
     struct FirstFrame {
         bool reached = false;
         QString libraries; // what the program had loaded at its first frame
+        // Whether the program loaded `awaited` while it ran on after that frame.
+        bool awaitedLoaded = false;
         QString errors;
     };
 
-    // Runs the program until its first frame, with the given session bus or none.
-    FirstFrame runToFirstFrame(const QString &busAddress) {
+    // Runs the program until its first frame, with the given session bus or none; with `awaited`,
+    // on until it loads that library (the keyring is asked once the first frame is drawn).
+    FirstFrame runToFirstFrame(const QString &busAddress, const QString &awaited = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -343,6 +349,9 @@ private:
             output += process.readAllStandardOutput();
         frame.libraries = loadedLibraries(process.processId());
         frame.reached = output.contains("first-frame");
+        if (frame.reached && !awaited.isEmpty())
+            frame.awaitedLoaded = TestWait::until(
+                [&] { return loadedLibraries(process.processId()).contains(awaited); });
         process.kill();
         process.waitForFinished(5000);
         frame.errors = QString::fromLocal8Bit(process.readAllStandardError());

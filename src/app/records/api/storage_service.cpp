@@ -249,13 +249,14 @@ QCoro::Task<> StorageService::init() {
     m_endedUnread = false;
 
     // The first page does not wait long for the keyring (a locked one waits for its unlock
-    // prompt): without its answer the login page shows, and a token that comes later still opens
-    // the session (adoptPendingToken). The token of a session that ended here opens none.
+    // prompt), and not at all where the settings show no session to open: without its answer the
+    // login page shows, and a token that comes later still opens the session (adoptPendingToken).
+    // The token of a session that ended here opens none.
     std::optional<QString> token;
     auto read = std::make_shared<PendingRead>();
     read->generation = m_sessionGeneration;
     readToken(read, key);
-    if (!read->done)
+    if (!read->done && sessionMayBeKept())
         co_await qCoro(&read->finished, &ChangeNotifier::changed, m_keyringWait);
     if (read->done) {
         // Named first: a temporary inside a co_await expression is destroyed twice (GCC 12).
@@ -286,6 +287,12 @@ QCoro::Task<> StorageService::init() {
     }
     m_token = token;
     m_initialised = true;
+}
+
+bool StorageService::sessionMayBeKept() {
+    Preferences &prefs = _prefInstance();
+    return prefs.value(userDataKey) || prefs.value(tokenKey) || prefs.value(signedOutKey) ||
+           SignOutMark::readFile(apiOrigin());
 }
 
 bool StorageService::tokenPending() const {

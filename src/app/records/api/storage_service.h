@@ -83,6 +83,11 @@ public:
     // and ended entries) and its marks go; what the keyring keeps stays marked as confirmed.
     QCoro::Task<> forgetEndedToken(QString token);
 
+    // Whether the settings show a session that a start may open (a login kept its user), a token
+    // of the old form, or a sign-out still to settle. Only then does the first page wait for the
+    // keyring: otherwise the login page shows at once, and the keyring's answer is taken as a late
+    // one (adoptPendingToken), a session it brings after all included.
+    bool sessionMayBeKept();
     // Whether the keyring had not answered when init gave up waiting for it (the first page is
     // then chosen without its token).
     bool tokenPending() const;
