@@ -60,6 +60,8 @@ private:
 
 namespace {
 
+constexpr const char *kEnding = "The program is ending: the keyring is not asked";
+
 // Work for the keyring thread, handed over from the calling thread's event queue.
 class Handoff : public QEvent {
 public:
@@ -106,7 +108,18 @@ protected:
 
 LazyCredentialStore::LazyCredentialStore(QString module)
     : m_module(std::move(module))
-    , m_handoffs(std::make_unique<HandoffQueue>()) {}
+    , m_handoffs(std::make_unique<HandoffQueue>()) {
+    // The keyring thread ends with the application: at the process's end the libraries it is
+    // using go, and a thread still at work in them would crash it.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        const auto end = [this] {
+            m_ended = true;
+            m_thread.reset();
+        };
+        QObject::connect(application, &QCoreApplication::aboutToQuit, m_handoffs.get(), end);
+        QObject::connect(application, &QObject::destroyed, m_handoffs.get(), end);
+    }
+}
 
 LazyCredentialStore::~LazyCredentialStore() = default;
 
@@ -130,6 +143,8 @@ bool LazyCredentialStore::keyringMayAnswer() {
 LazyCredentialStore::KeyringThread &LazyCredentialStore::keyringThread() {
     if (m_thread)
         return *m_thread;
+    if (m_ended)
+        throw CredentialStoreError(kEnding);
     if (!sessionBusMayExist())
         throw KeyringAbsentError("No session bus, so no keyring");
     if (!keyringMayAnswer())
@@ -141,7 +156,7 @@ LazyCredentialStore::KeyringThread &LazyCredentialStore::keyringThread() {
 template <typename T>
 QCoro::Task<T>
 LazyCredentialStore::onKeyringThread(std::function<QCoro::Task<T>(CredentialStore &)> call) {
-    KeyringThread &keyring = keyringThread();
+    keyringThread();
     auto promise = std::make_shared<QPromise<T>>();
     const QFuture<T> outcome = promise->future();
     promise->start();
@@ -149,9 +164,16 @@ LazyCredentialStore::onKeyringThread(std::function<QCoro::Task<T>(CredentialStor
     // libraries and round trips do not slow down the frame the window is drawing (they share the
     // process's loader and memory with it).
     QCoreApplication::postEvent(
-        m_handoffs.get(), new Handoff([&keyring, promise, call = std::move(call)] {
-            keyring.post([&keyring, promise, call] {
-                settle<T>(promise, [&keyring, call] { return call(keyring.store()); });
+        m_handoffs.get(), new Handoff([this, promise, call = std::move(call)] {
+            KeyringThread *keyring = m_thread.get();
+            if (!keyring) {
+                promise->setException(std::make_exception_ptr(CredentialStoreError(kEnding)));
+                promise->finish();
+                return;
+            }
+            // The thread outlives what is queued to it (its end waits for that).
+            keyring->post([keyring, promise, call] {
+                settle<T>(promise, [keyring, call] { return call(keyring->store()); });
             });
         }),
         Qt::LowEventPriority);

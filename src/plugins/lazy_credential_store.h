@@ -40,4 +40,5 @@ private:
     QString m_module;
     std::unique_ptr<HandoffQueue> m_handoffs;
     std::unique_ptr<KeyringThread> m_thread;
+    bool m_ended = false;
 };

@@ -258,6 +258,47 @@ private slots:
         keyring.waitForFinished(3000);
     }
 
+    // A program that ends right after its first frame, while the keyring is still being asked
+    // (its libraries loading, its round trips on their way), ends cleanly: the keyring's thread
+    // stops with the application, before the process unloads what it is using.
+    void quittingWhileTheKeyringIsAskedEndsCleanly() {
+        PrivateSessionBus bus;
+        QString why;
+        if (!bus.start(&why))
+            QSKIP(qPrintable(why));
+        QProcess keyring;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        keyring.setProcessEnvironment(environment);
+        keyring.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KESTROVE_FAKE_KEYRING)});
+        if (!keyring.waitForStarted(5000) || !keyring.waitForReadyRead(10000) ||
+            keyring.readLine().trimmed() != "ready")
+            QSKIP("the fake keyring needs python3-dbus and python3-gi");
+
+        int ended = 0;
+        for (int run = 0; run < 12; ++run) {
+            QProcess program;
+            program.setProcessEnvironment(programEnvironment(bus.address(), true));
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove"));
+            QVERIFY(program.waitForFinished(30000));
+            const QByteArray output = program.readAll();
+            QVERIFY2(output.contains("first-frame"), output.constData());
+            QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                     qPrintable(QStringLiteral("run %1 ended with status %2 (%3)\n%4")
+                                    .arg(run)
+                                    .arg(program.exitCode())
+                                    .arg(program.exitStatus() == QProcess::CrashExit
+                                             ? QStringLiteral("crashed")
+                                             : QStringLiteral("exited"),
+                                         QString::fromLocal8Bit(output))));
+            ++ended;
+        }
+        QCOMPARE(ended, 12);
+        keyring.closeWriteChannel();
+        keyring.waitForFinished(3000);
+    }
+
     // Through the real keychain module, on a keyring that refuses removals: the token that a
     // logout could not remove is not used again (the user is told), and the next start does not
     // sign in with it. It runs in a process of its own, whose session bus is the test's: the D-Bus
@@ -320,9 +361,9 @@ private:
         QString errors;
     };
 
-    // Runs the program until its first frame, with the given session bus or none; with `awaited`,
-    // on until it loads that library (the keyring is asked once the first frame is drawn).
-    FirstFrame runToFirstFrame(const QString &busAddress, const QString &awaited = {}) {
+    // The program's environment: headless, in the test's home, with the given session bus or none,
+    // reporting its first frame (and ending after it when `endAfterIt`).
+    QProcessEnvironment programEnvironment(const QString &busAddress, bool endAfterIt = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -336,8 +377,17 @@ private:
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestrove.*=true"));
         environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"),
                            QStringLiteral("loginScreen"));
+        if (endAfterIt)
+            environment.insert(QStringLiteral("KESTROVE_EXIT_AFTER_FIRST_FRAME"),
+                               QStringLiteral("1"));
+        return environment;
+    }
+
+    // Runs the program until its first frame, with the given session bus or none; with `awaited`,
+    // on until it loads that library (the keyring is asked once the first frame is drawn).
+    FirstFrame runToFirstFrame(const QString &busAddress, const QString &awaited = {}) {
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(programEnvironment(busAddress));
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove"));
         FirstFrame frame;
         if (!process.waitForStarted(5000)) {
