@@ -22,6 +22,21 @@ long long residentKilobytes() {
     return -1;
 }
 
+// The files this process has mapped (its libraries and plug-ins), one per line, as /proc lists
+// them.
+QByteArray mappedFiles() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0)
+            files += "first-frame-file " + line.mid(path) + '\n';
+    }
+    return files;
+}
+
 class FirstFrameProbe : public QObject {
 public:
     FirstFrameProbe(const QString &target, bool quitAfter)
@@ -45,6 +60,9 @@ public:
 
 private:
     void report() {
+        // What was loaded by the first frame, read at that moment, for a test to check.
+        if (qEnvironmentVariableIntValue("KESTROVE_REPORT_FIRST_FRAME_FILES") == 1)
+            std::fputs(mappedFiles().constData(), stdout);
         std::printf("first-frame rss-kb %lld\n", residentKilobytes());
         std::fflush(stdout);
         if (m_quitAfter)

@@ -3,6 +3,7 @@
 #include "platform/plugin_module.h"
 #include "plugins/keyring_probe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <type_traits>
 
@@ -73,6 +76,7 @@ public:
         return registered;
     }
     void run() { m_work(); }
+    std::function<void()> take() { return std::move(m_work); }
 
 private:
     std::function<void()> m_work;
@@ -97,13 +101,69 @@ QCoro::Task<> settle(std::shared_ptr<QPromise<T>> promise, std::function<QCoro::
 
 } // namespace
 
-// Receives the handoffs on the thread that made the store.
+// Receives the handoffs on the thread that made the store. While a shown window is still drawing
+// its first complete frame (a widget of it paints a stand-in while its content loads, and says so
+// with "contentPending"), they wait for that frame, a second at most: the keyring's libraries and
+// the keyring's own start (the bus may launch it) would slow it down.
 class LazyCredentialStore::HandoffQueue : public QObject {
+public:
+    void hand(std::function<void()> work) {
+        QCoreApplication::postEvent(this, new Handoff(std::move(work)), Qt::LowEventPriority);
+    }
+
 protected:
     void customEvent(QEvent *event) override {
-        if (event->type() == Handoff::type())
-            static_cast<Handoff *>(event)->run();
+        if (event->type() != Handoff::type())
+            return;
+        auto *handoff = static_cast<Handoff *>(event);
+        if (m_released || !framePending()) {
+            handoff->run();
+            return;
+        }
+        if (m_waiting.empty()) {
+            qApp->installEventFilter(this);
+            QTimer::singleShot(kLongestWaitMs, this, &HandoffQueue::release);
+        }
+        m_waiting.push_back(handoff->take());
     }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Handed over after the paint pass that drew the whole frame.
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !framePending())
+            QTimer::singleShot(0, this, &HandoffQueue::release);
+        return false;
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 1000;
+
+    static bool framePending() {
+        const auto pending = [](const QWidget *widget) {
+            return widget->property("contentPending").toBool();
+        };
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (pending(window))
+                return true;
+            for (const QWidget *widget : window->findChildren<QWidget *>())
+                if (pending(widget))
+                    return true;
+        }
+        return false;
+    }
+
+    void release() {
+        if (m_released)
+            return;
+        m_released = true;
+        qApp->removeEventFilter(this);
+        for (std::function<void()> &work : std::exchange(m_waiting, {}))
+            hand(std::move(work));
+    }
+
+    bool m_released = false;
+    std::vector<std::function<void()>> m_waiting;
 };
 
 LazyCredentialStore::LazyCredentialStore(QString module)
@@ -163,20 +223,18 @@ LazyCredentialStore::onKeyringThread(std::function<QCoro::Task<T>(CredentialStor
     // Handed over once what the calling thread has queued is done, so that the keyring's
     // libraries and round trips do not slow down the frame the window is drawing (they share the
     // process's loader and memory with it).
-    QCoreApplication::postEvent(
-        m_handoffs.get(), new Handoff([this, promise, call = std::move(call)] {
-            KeyringThread *keyring = m_thread.get();
-            if (!keyring) {
-                promise->setException(std::make_exception_ptr(CredentialStoreError(kEnding)));
-                promise->finish();
-                return;
-            }
-            // The thread outlives what is queued to it (its end waits for that).
-            keyring->post([keyring, promise, call] {
-                settle<T>(promise, [keyring, call] { return call(keyring->store()); });
-            });
-        }),
-        Qt::LowEventPriority);
+    m_handoffs->hand([this, promise, call = std::move(call)] {
+        KeyringThread *keyring = m_thread.get();
+        if (!keyring) {
+            promise->setException(std::make_exception_ptr(CredentialStoreError(kEnding)));
+            promise->finish();
+            return;
+        }
+        // The thread outlives what is queued to it (its end waits for that).
+        keyring->post([keyring, promise, call] {
+            settle<T>(promise, [keyring, call] { return call(keyring->store()); });
+        });
+    });
     co_return co_await outcome;
 }
 

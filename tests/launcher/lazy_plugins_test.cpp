@@ -377,6 +377,8 @@ private:
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestrove.*=true"));
         environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"),
                            QStringLiteral("loginScreen"));
+        environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME_FILES"),
+                           QStringLiteral("1"));
         if (endAfterIt)
             environment.insert(QStringLiteral("KESTROVE_EXIT_AFTER_FIRST_FRAME"),
                                QStringLiteral("1"));
@@ -395,10 +397,11 @@ private:
             return frame;
         }
         QByteArray output;
-        while (!output.contains("first-frame") && process.waitForReadyRead(30000))
+        while (!output.contains("first-frame rss-kb") && process.waitForReadyRead(30000))
             output += process.readAllStandardOutput();
-        frame.libraries = loadedLibraries(process.processId());
-        frame.reached = output.contains("first-frame");
+        // Read by the program itself at its first frame: what it loads just after is not in it.
+        frame.libraries = QString::fromLocal8Bit(output);
+        frame.reached = output.contains("first-frame rss-kb");
         if (frame.reached && !awaited.isEmpty())
             frame.awaitedLoaded = TestWait::until(
                 [&] { return loadedLibraries(process.processId()).contains(awaited); });
