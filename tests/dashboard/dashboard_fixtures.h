@@ -6,6 +6,7 @@
 
 #include "core/utils/json.h"
 #include "records/common/elided_label.h"
+#include "screens/dashboard/dashboard_row.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/test_app.h"
 #include "support/test_window.h"
@@ -83,11 +84,14 @@ inline QString textOf(const QWidget *widget) {
     return QStringLiteral("<none>");
 }
 
-// The texts of the visible widgets named `name` under `root`, in order of making.
+// The texts of the visible widgets named `name` under `root`, in order of making; of a card's row,
+// its parts named `name`.
 inline QStringList textsOf(const QWidget *root, const QString &name) {
     QStringList texts;
     if (!root)
         return texts;
+    if (const auto *row = qobject_cast<const DashboardRow *>(root))
+        return row->texts(name);
     for (const QWidget *widget : root->findChildren<QWidget *>(name))
         if (widget->isVisibleTo(root->window()))
             texts << textOf(widget);

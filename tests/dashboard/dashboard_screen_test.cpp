@@ -4,7 +4,6 @@
 #include "core/app_theme.h"
 #include "providers/dashboard_provider.h"
 #include "records/common/elided_label.h"
-#include "records/lists/status_badge.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
 #include "support/painted_text.h"
@@ -182,14 +181,50 @@ private slots:
         QCOMPARE(textsOf(paid, "rowTitle"), QStringList{"JC-201"});
         QCOMPARE(textsOf(paid, "rowSubtitle"), QStringList{"Hyundai i20 - Priya Nair"});
         QCOMPARE(textsOf(paid, "rowAssigned"), QStringList{"Assigned: Sneha Kulkarni"});
-        QCOMPARE(paid->findChild<StatusBadge *>("paidBadge")->status(),
-                 QStringLiteral("Completed"));
+        QCOMPARE(textsOf(paid, "paidBadge"), QStringList{"Completed"});
         QWidget *hour = rowsOf(window->find("hoursHolidaysCard"), "hourRow").first();
         QCOMPARE(textsOf(hour, "rowTitle") + textsOf(hour, "rowTrailing"),
                  (QStringList{"Day 1", "09:00 AM - 06:00 PM"}));
         QWidget *holiday = rowsOf(window->find("hoursHolidaysCard"), "holidayRow").first();
         QCOMPARE(textsOf(holiday, "rowTitle") + textsOf(holiday, "rowTrailing"),
                  (QStringList{"Holiday 1", "2027-01-01"}));
+    }
+
+    // What a row shows at its right end is drawn there: a customer's join date, an hour's times,
+    // a holiday's date, the paid service's pill, the upcoming service's "View".
+    void rowsDrawTheirRightEnds_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("a customer's join date") << "recentCustomersCard"
+                                                << "customerRow";
+        QTest::newRow("an hour's times") << "hoursHolidaysCard"
+                                         << "hourRow";
+        QTest::newRow("a holiday's date") << "hoursHolidaysCard"
+                                          << "holidayRow";
+        QTest::newRow("the paid pill") << "paidServicesCard"
+                                       << "paidRow";
+        QTest::newRow("View") << "upcomingServicesCard"
+                              << "upcomingRow";
+    }
+    void rowsDrawTheirRightEnds() {
+        QFETCH(QString, card);
+        QFETCH(QString, row);
+        TestApp app;
+        auto window = loaded(app, answer());
+        QWidget *shown = rowsOf(window->find(card), row).value(0);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->width() > 200);
+        // The right quarter of the row, as the card paints it: its ink against the card's white.
+        QWidget *frame = window->find(card);
+        const QRect end(shown->mapTo(frame, QPoint(shown->width() * 3 / 4, 0)),
+                        QSize(shown->width() / 4, shown->height()));
+        const QImage picture = frame->grab(end).toImage();
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 200)
+                    ++ink;
+        QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(ink)));
     }
 
     void rowTextsOfOddEntries() {

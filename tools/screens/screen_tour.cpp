@@ -1117,6 +1117,18 @@ QCoro::Task<> ScreenTour::dashboardStates() {
         capture(name);
         co_return true;
     };
+    // The cards under the tiles: their rows are what the page shows of the day's work.
+    if (auto *cards = dashboard->findChild<QWidget *>(QStringLiteral("dashboardCards"))) {
+        co_await settle(200);
+        if (!window || !dashboard)
+            co_return;
+        QScrollArea *page = dashboard->scrollArea();
+        page->verticalScrollBar()->setValue(cards->mapTo(page->widget(), QPoint()).y() - 16);
+        co_await settle(100);
+        if (!window || !dashboard)
+            co_return;
+        capture(QStringLiteral("dashboard-cards"));
+    }
     const QString month = QStringLiteral("dashboard-calendar-month");
     if (!co_await shown(month))
         co_return;

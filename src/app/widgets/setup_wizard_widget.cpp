@@ -335,18 +335,14 @@ SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidge
     setProperty("iconColor", m_iconColor);
     setProperty("iconSize", m_iconSize);
 
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("setupStepTitle"));
-    m_title->setFont(titleFont);
-    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    // A style sheet, not the palette: the theme's sheet colours labels.
-    m_title->setStyleSheet(
-        QStringLiteral("color: %1; background: none;").arg(titleColour.name(QColor::HexRgb)));
+    // The title is painted with the circle: a label of its own per step would be styled and
+    // laid out each time the card is built.
+    m_titleFont = titleFont;
+    m_titleColor = titleColour;
     setProperty("titleColor", titleColour);
-    m_title->setText(twoLines(step.title, titleFont, nodeWidth));
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_shownTitle = twoLines(step.title, titleFont, nodeWidth);
     const int titleHeight = QFontMetrics(titleFont).lineSpacing() * 2 + 2;
-    m_title->setGeometry(0, kCircleArea + kTitleGap, nodeWidth, titleHeight);
+    m_titleBox = QRect(0, kCircleArea + kTitleGap, nodeWidth, titleHeight);
     setFixedSize(nodeWidth, kCircleArea + kTitleGap + titleHeight);
     m_drawnCircle = m_circleSize;
     m_drawnRing = m_ringWidth;
@@ -375,7 +371,7 @@ void SetupStepNode::animateFrom(int circleSize, int ringWidth) {
 }
 
 QString SetupStepNode::shownTitle() const {
-    return m_title->text();
+    return m_shownTitle;
 }
 
 QSize SetupStepNode::sizeHint() const {
@@ -397,6 +393,9 @@ void SetupStepNode::paintEvent(QPaintEvent *) {
                               circle.center().y() - m_iconSize / 2.0);
         painter.drawPixmap(topLeft, icon);
     }
+    painter.setFont(m_titleFont);
+    painter.setPen(m_titleColor);
+    painter.drawText(m_titleBox, Qt::AlignHCenter | Qt::AlignTop, m_shownTitle);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,9 +4,12 @@
 #include "widgets/setup_step_form.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QCoroTask>
+#include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <any>
@@ -71,7 +74,10 @@ private:
     QString m_iconName;
     QColor m_iconColor;
     int m_iconSize;
-    QLabel *m_title;
+    QFont m_titleFont;
+    QColor m_titleColor;
+    QString m_shownTitle;
+    QRect m_titleBox;
     qreal m_drawnCircle;
     qreal m_drawnRing;
 };

@@ -40,37 +40,54 @@ StatusBadge::StatusBadge(const QString &status, qreal fontSize, QWidget *parent)
     setAccessibleName(status);
 }
 
-QFont StatusBadge::textFont() const {
-    QFont font = AppTheme::pixelFont(this->font(), m_fontSize, QFont::Bold);
+namespace {
+
+QFont badgeFont(const QFont &base, qreal fontSize) {
+    QFont font = AppTheme::pixelFont(base, fontSize, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     return font;
 }
 
-QSize StatusBadge::sizeHint() const {
-    const QFontMetrics metrics(textFont());
-    return {paddingX + dotSize + gap + metrics.horizontalAdvance(m_status) + paddingX + 1,
+} // namespace
+
+QSize StatusBadge::sizeFor(const QString &status, const QFont &base, qreal fontSize) {
+    const QFontMetrics metrics(badgeFont(base, fontSize));
+    return {paddingX + dotSize + gap + metrics.horizontalAdvance(status) + paddingX + 1,
             qMax(dotSize, metrics.height()) + 2 * paddingY};
+}
+
+void StatusBadge::paint(QPainter &painter, const QRect &box, const QString &status,
+                        const QFont &base, qreal fontSize) {
+    const Colors colors = colorsFor(status);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = qMin<qreal>(20, outline.height() / 2);
+    QColor border = colors.text;
+    border.setAlphaF(0.25f);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(colors.background);
+    painter.drawRoundedRect(outline, radius, radius);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.text);
+    const qreal centreY = box.top() + box.height() / 2.0;
+    painter.drawEllipse(QPointF(box.left() + paddingX + dotSize / 2.0, centreY), dotSize / 2.0,
+                        dotSize / 2.0);
+
+    painter.setPen(colors.text);
+    painter.setFont(badgeFont(base, fontSize));
+    const int textLeft = paddingX + dotSize + gap;
+    const QRectF textBox(box.left() + textLeft, box.top(), box.width() - textLeft, box.height());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, status);
+    painter.restore();
+}
+
+QSize StatusBadge::sizeHint() const {
+    return sizeFor(m_status, font(), m_fontSize);
 }
 
 void StatusBadge::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = qMin<qreal>(20, box.height() / 2);
-    QColor border = m_colors.text;
-    border.setAlphaF(0.25f);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(m_colors.background);
-    painter.drawRoundedRect(box, radius, radius);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_colors.text);
-    const qreal centreY = height() / 2.0;
-    painter.drawEllipse(QPointF(paddingX + dotSize / 2.0, centreY), dotSize / 2.0, dotSize / 2.0);
-
-    painter.setPen(m_colors.text);
-    painter.setFont(textFont());
-    const QRectF textBox(paddingX + dotSize + gap, 0, width() - (paddingX + dotSize + gap),
-                         height());
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_status);
+    paint(painter, rect(), m_status, font(), m_fontSize);
 }

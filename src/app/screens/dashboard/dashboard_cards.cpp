@@ -4,7 +4,7 @@
 #include "core/route_names.h"
 #include "records/common/elided_label.h"
 #include "records/common/record_ui.h"
-#include "records/lists/status_badge.h"
+#include "screens/dashboard/dashboard_row.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/calendar_rules.h"
@@ -121,15 +121,18 @@ void emptyState(QVBoxLayout *into, const QString &icon, const QString &text, con
     into->addSpacing(8);
 }
 
-// A row of the lists: what `fill` puts into its line, a thin line under all but the last.
-QWidget *row(QVBoxLayout *into, const QString &name, bool divided) {
-    QWidget *parent = into->parentWidget();
-    if (divided)
-        into->addWidget(RecordUi::divider(parent));
-    auto *line = new QWidget(parent);
+// A row of the lists, painted whole, with a thin line over it when `divided`.
+DashboardRow *row(QVBoxLayout *into, const QString &name, bool divided) {
+    auto *line = new DashboardRow(into->parentWidget());
     line->setObjectName(name);
+    line->setDivided(divided);
     into->addWidget(line);
     return line;
+}
+
+DashboardRow::Line text(const QString &name, const QString &text, int pixels, QFont::Weight weight,
+                        const QColor &colour) {
+    return {name, text, pixels, weight, colour};
 }
 
 QLabel *sideText(const QString &text, const QString &name, QWidget *parent, bool italic = false) {
@@ -141,27 +144,6 @@ QLabel *sideText(const QString &text, const QString &name, QWidget *parent, bool
     label->setParent(parent);
     colourText(label, AppTheme::mutedText);
     return label;
-}
-
-QWidget *dateBlock(const QString &serviceDate, QWidget *parent) {
-    auto *block = new QFrame(parent);
-    block->setObjectName(QStringLiteral("dateBlock"));
-    block->setFixedSize(48, 52);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-    auto *month = new QLabel(DashboardCards::monthText(serviceDate));
-    month->setObjectName(QStringLiteral("dateMonth"));
-    month->setAlignment(Qt::AlignCenter);
-    month->setFixedHeight(18);
-    month->setFont(AppTheme::pixelFont(block->font(), 11, QFont::Bold));
-    column->addWidget(month);
-    auto *day = new QLabel(DashboardCards::dayText(serviceDate));
-    day->setObjectName(QStringLiteral("dateDay"));
-    day->setAlignment(Qt::AlignCenter);
-    day->setFont(AppTheme::pixelFont(block->font(), AppTheme::fontHeading, QFont::Bold));
-    column->addWidget(day, 1);
-    return block;
 }
 
 QLabel *cardHeading(const QString &text, QWidget *parent) {
@@ -203,8 +185,7 @@ QWidget *servicesOverview(const DashboardServicesChart &chart, bool hasData, QWi
 QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget *parent) {
     Card made =
         card(QStringLiteral("recentCustomersCard"), QStringLiteral("Recently Joined Customers"),
-             QStringLiteral("chevron-right"), Routes::customerList, parent,
-             QStringLiteral(" QPushButton#customerRow { border: none; text-align: left; }"));
+             QStringLiteral("chevron-right"), Routes::customerList, parent);
     if (customers.isEmpty()) {
         emptyState(made.body, QStringLiteral("users"), QStringLiteral("No recent customers yet"),
                    QStringLiteral("Add Customer"), Routes::customerAdd);
@@ -212,37 +193,20 @@ QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget 
     }
     for (qsizetype i = 0; i < customers.size() && i < customerLimit; ++i) {
         const DashboardCustomerItem &customer = customers.at(i);
-        auto *line = new QPushButton(made.frame);
-        if (i > 0)
-            made.body->addWidget(RecordUi::divider(made.frame));
-        line->setObjectName(QStringLiteral("customerRow"));
-        line->setFlat(true);
-        line->setCursor(Qt::PointingHandCursor);
-        line->setMinimumHeight(56);
-        made.body->addWidget(line);
-        opens(line, Routes::customerList);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 6, 0, 6);
-        layout->setSpacing(12);
-        QWidget *avatar =
-            RecordUi::avatar(RecordUi::initialOf(customer.name, QStringLiteral("C"), true), 40,
-                             AppTheme::avatarTint, QString(), 0, line);
-        avatar->setObjectName(QStringLiteral("customerAvatar"));
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(avatar);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(lineText(customer.name, QStringLiteral("rowTitle"), AppTheme::fontBody,
-                                  QFont::DemiBold, AppTheme::appBarForeground, line));
+        DashboardRow *line = row(made.body, QStringLiteral("customerRow"), i > 0);
+        line->setClickable(true);
+        line->setMargins(6, 6);
+        line->setMinimumHeight(56 + (i > 0 ? 1 : 0));
+        line->setAvatarLead(RecordUi::initialOf(customer.name, QStringLiteral("C"), true));
+        line->addLine(text(QStringLiteral("rowTitle"), customer.name, AppTheme::fontBody,
+                           QFont::DemiBold, AppTheme::appBarForeground));
         const QString second =
             !customer.email.isEmpty() ? customer.email : customer.mobileNo.value_or(QString());
-        texts->addWidget(lineText(second, QStringLiteral("rowSubtitle"), AppTheme::fontCaption,
-                                  QFont::Normal, AppTheme::mutedText, line));
-        layout->addLayout(texts, 1);
+        line->addLine(text(QStringLiteral("rowSubtitle"), second, AppTheme::fontCaption,
+                           QFont::Normal, AppTheme::mutedText));
         if (customer.joinDate && !customer.joinDate->isEmpty())
-            layout->addWidget(sideText(*customer.joinDate, QStringLiteral("rowTrailing"), line));
-        for (QWidget *child : line->findChildren<QWidget *>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->setTrailingText(*customer.joinDate);
+        opens(line, Routes::customerList);
     }
     return made.frame;
 }
@@ -257,14 +221,10 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
         made.body->addWidget(sideText(QStringLiteral("Business hours not configured in Settings"),
                                       QStringLiteral("noHours"), made.frame, true));
     for (qsizetype i = 0; i < hours.size() && i < hourLimit; ++i) {
-        QWidget *line = row(made.body, QStringLiteral("hourRow"), false);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(lineText(hours.at(i).day, QStringLiteral("rowTitle"), AppTheme::fontSmall,
-                                   QFont::Normal, AppTheme::appBarForeground, line),
-                          1);
-        layout->addWidget(sideText(hours.at(i).from + QStringLiteral(" - ") + hours.at(i).to,
-                                   QStringLiteral("rowTrailing"), line));
+        DashboardRow *line = row(made.body, QStringLiteral("hourRow"), false);
+        line->addLine(text(QStringLiteral("rowTitle"), hours.at(i).day, AppTheme::fontSmall,
+                           QFont::Normal, AppTheme::appBarForeground));
+        line->setTrailingText(hours.at(i).from + QStringLiteral(" - ") + hours.at(i).to);
     }
     made.body->addSpacing(4);
     made.body->addWidget(RecordUi::divider(made.frame));
@@ -274,14 +234,10 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
         made.body->addWidget(sideText(QStringLiteral("No upcoming holidays"),
                                       QStringLiteral("noHolidays"), made.frame, true));
     for (qsizetype i = 0; i < holidays.size() && i < holidayLimit; ++i) {
-        QWidget *line = row(made.body, QStringLiteral("holidayRow"), false);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(lineText(holidays.at(i).title, QStringLiteral("rowTitle"),
-                                   AppTheme::fontSmall, QFont::Normal, AppTheme::appBarForeground,
-                                   line),
-                          1);
-        layout->addWidget(sideText(holidays.at(i).date, QStringLiteral("rowTrailing"), line));
+        DashboardRow *line = row(made.body, QStringLiteral("holidayRow"), false);
+        line->addLine(text(QStringLiteral("rowTitle"), holidays.at(i).title, AppTheme::fontSmall,
+                           QFont::Normal, AppTheme::appBarForeground));
+        line->setTrailingText(holidays.at(i).date);
     }
     return made.frame;
 }
@@ -289,9 +245,7 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
 QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
     Card made =
         card(QStringLiteral("upcomingServicesCard"), QStringLiteral("Upcoming Service Schedule"),
-             QStringLiteral("calendar"), Routes::serviceList, parent,
-             QStringLiteral(" QLabel#upcomingClock { background: @primaryTint;"
-                            " border-radius: 8px; }"));
+             QStringLiteral("calendar"), Routes::serviceList, parent);
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("calendar"),
                    QStringLiteral("No upcoming services scheduled"),
@@ -300,44 +254,29 @@ QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *
     }
     for (qsizetype i = 0; i < services.size() && i < serviceLimit; ++i) {
         const DashboardServiceItem &service = services.at(i);
-        QWidget *line = row(made.body, QStringLiteral("upcomingRow"), i > 0);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 10, 0, 10);
-        layout->setSpacing(12);
-        auto *clock = new QLabel(line);
-        clock->setFixedSize(38, 38);
-        clock->setAlignment(Qt::AlignCenter);
-        clock->setPixmap(AppIcon::pixmap(QStringLiteral("clock"), AppTheme::primary, 18));
-        clock->setObjectName(QStringLiteral("upcomingClock"));
-        layout->addWidget(clock);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        texts->addWidget(lineText(service.jobText() + QStringLiteral(" | ") + service.vehicleName,
-                                  QStringLiteral("rowTitle"), AppTheme::fontBody, QFont::Bold,
-                                  AppTheme::appBarForeground, line));
-        texts->addWidget(lineText(QStringLiteral("Customer: ") + service.customerName +
-                                      QStringLiteral(" | Date: ") + service.serviceDate,
-                                  QStringLiteral("rowSubtitle"), AppTheme::fontCaption,
-                                  QFont::Normal, AppTheme::mutedText, line));
-        layout->addLayout(texts, 1);
+        DashboardRow *line = row(made.body, QStringLiteral("upcomingRow"), i > 0);
+        line->setMargins(10, 10);
+        line->setLineSpacing(3);
+        line->setClockLead();
+        line->addLine(text(QStringLiteral("rowTitle"),
+                           service.jobText() + QStringLiteral(" | ") + service.vehicleName,
+                           AppTheme::fontBody, QFont::Bold, AppTheme::appBarForeground));
+        line->addLine(text(QStringLiteral("rowSubtitle"),
+                           QStringLiteral("Customer: ") + service.customerName +
+                               QStringLiteral(" | Date: ") + service.serviceDate,
+                           AppTheme::fontCaption, QFont::Normal, AppTheme::mutedText));
         auto *view = new QPushButton(QStringLiteral("View"), line);
         view->setObjectName(QStringLiteral("rowView"));
         AppTheme::setButtonStyle(view, AppTheme::ButtonStyle::Text);
         opens(view, Routes::jobcardList);
-        layout->addWidget(view);
+        line->setTrailingControl(view);
     }
     return made.frame;
 }
 
 QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
-    Card made =
-        card(QStringLiteral("paidServicesCard"), QStringLiteral("Paid Service Details"),
-             QStringLiteral("chevron-right"), Routes::jobcardList, parent,
-             QStringLiteral(" QFrame#dateBlock { border: 1px solid @dateBlock; border-radius: 8px;"
-                            " background: @white; }"
-                            " QLabel#dateMonth { background: @dateBlock; color: @white;"
-                            " border-top-left-radius: 7px; border-top-right-radius: 7px; }"
-                            " QLabel#dateDay { color: @dateBlock; }"));
+    Card made = card(QStringLiteral("paidServicesCard"), QStringLiteral("Paid Service Details"),
+                     QStringLiteral("chevron-right"), Routes::jobcardList, parent);
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("wrench"),
                    QStringLiteral("No paid services scheduled"), QStringLiteral("Book Service"),
@@ -346,26 +285,18 @@ QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *pare
     }
     for (qsizetype i = 0; i < services.size() && i < serviceLimit; ++i) {
         const DashboardServiceItem &service = services.at(i);
-        QWidget *line = row(made.body, QStringLiteral("paidRow"), i > 0);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 10, 0, 10);
-        layout->setSpacing(12);
-        layout->addWidget(dateBlock(service.serviceDate, line));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(lineText(service.jobText(), QStringLiteral("rowTitle"), AppTheme::fontBody,
-                                  QFont::Bold, AppTheme::appBarForeground, line));
-        texts->addWidget(
-            lineText(service.vehicleName + QStringLiteral(" - ") + service.customerName,
-                     QStringLiteral("rowSubtitle"), AppTheme::fontCaption, QFont::Normal,
-                     AppTheme::mutedText, line));
-        texts->addWidget(lineText(QStringLiteral("Assigned: ") + service.assignedTo,
-                                  QStringLiteral("rowAssigned"), 11, QFont::Normal, AppTheme::label,
-                                  line));
-        layout->addLayout(texts, 1);
-        auto *badge = new StatusBadge(QStringLiteral("Completed"), 11.5, line);
-        badge->setObjectName(QStringLiteral("paidBadge"));
-        layout->addWidget(badge);
+        DashboardRow *line = row(made.body, QStringLiteral("paidRow"), i > 0);
+        line->setMargins(10, 10);
+        line->setDateLead(monthText(service.serviceDate), dayText(service.serviceDate));
+        line->addLine(text(QStringLiteral("rowTitle"), service.jobText(), AppTheme::fontBody,
+                           QFont::Bold, AppTheme::appBarForeground));
+        line->addLine(text(QStringLiteral("rowSubtitle"),
+                           service.vehicleName + QStringLiteral(" - ") + service.customerName,
+                           AppTheme::fontCaption, QFont::Normal, AppTheme::mutedText));
+        line->addLine(text(QStringLiteral("rowAssigned"),
+                           QStringLiteral("Assigned: ") + service.assignedTo, 11, QFont::Normal,
+                           AppTheme::label));
+        line->setTrailingBadge(QStringLiteral("paidBadge"), QStringLiteral("Completed"), 11.5);
     }
     return made.frame;
 }

@@ -8,13 +8,14 @@
 class QWidget;
 
 // The five cards of the dashboard, each built from what the holder holds (`hasData` false: the
-// empty states); taps push list and form pages on the page's navigator. Rows are few (at most
-// five per card), so each is a small widget.
+// empty states); taps push list and form pages on the page's navigator. Each row is one painted
+// DashboardRow (a customer's row a button of its own, an upcoming service's with its "View").
 //
 // Object names: the cards "servicesOverviewCard", "recentCustomersCard", "hoursHolidaysCard",
 // "upcomingServicesCard", "paidServicesCard"; their header buttons "<card>Open"; rows
-// "customerRow", "upcomingRow", "paidRow", "hourRow", "holidayRow"; texts "rowTitle",
-// "rowSubtitle", "rowTrailing", "dateMonth", "dateDay"; empty states "emptyText" with their
+// "customerRow", "upcomingRow", "paidRow", "hourRow", "holidayRow", whose texts() name "rowTitle",
+// "rowSubtitle", "rowAssigned", "rowTrailing", "paidBadge", "dateMonth", "dateDay" and
+// "customerAvatar"; the upcoming rows' buttons "rowView"; empty states "emptyText" with their
 // button "emptyAction"; the lines "noHours" and "noHolidays".
 namespace DashboardCards {
 
