@@ -3,6 +3,7 @@
 
 #include "e2e_session.h"
 #include "records/api/api_client.h"
+#include "screens/dashboard/dashboard_row.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
 #include "support/test_input.h"
@@ -29,6 +30,22 @@ qsizetype backendCount(const QString &path) {
     return -1;
 }
 
+// Each visible row named `row` under `card` as its `parts` joined by "|".
+QStringList rowTexts(DashboardScreen *dashboard, const QString &card, const QString &row,
+                     const QStringList &parts) {
+    QStringList rows;
+    auto *frame = dashboard->findChild<QWidget *>(card);
+    if (!frame)
+        return rows;
+    for (const DashboardRow *line : frame->findChildren<DashboardRow *>(row)) {
+        QStringList texts;
+        for (const QString &part : parts)
+            texts << line->texts(part);
+        rows << texts.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 QString tileValue(DashboardScreen *dashboard, const QString &title) {
     auto *tile = dashboard->findChild<StatCard *>(QStringLiteral("tile_") + title);
     return tile ? tile->value() : QString();
@@ -52,6 +69,32 @@ private slots:
         QVERIFY(customers > 0);
         QTRY_COMPARE(tileValue(dashboard, QStringLiteral("Customers")), QString::number(customers));
         QCOMPARE(session.backend().logged(QStringLiteral("GET /api/v1/dashboard/admin -> 200")), 1);
+
+        // The cards' rows are the backend's first entries: a customer with the date it joined,
+        // a paid service with its job number and who it was assigned to.
+        const Json data = runTask(ApiClient::instance().get(QStringLiteral("/dashboard/admin")))
+                              .value("data", Json::object());
+        const auto text = [](const Json &entry, const char *key) {
+            return QString::fromStdString(entry.value(key, std::string()));
+        };
+        QStringList customerRows;
+        for (const Json &customer : data.value("recently_joined_customers", Json::array()))
+            if (customerRows.size() < 4)
+                customerRows << text(customer, "name") + QLatin1Char('|') +
+                                    text(customer, "join_date");
+        QVERIFY(!customerRows.isEmpty());
+        QCOMPARE(rowTexts(dashboard, QStringLiteral("recentCustomersCard"),
+                          QStringLiteral("customerRow"), {"rowTitle", "rowTrailing"}),
+                 customerRows);
+        QStringList paidRows;
+        for (const Json &service : data.value("paid_services", Json::array()))
+            if (paidRows.size() < 5)
+                paidRows << text(service, "job_no") + QStringLiteral("|Assigned: ") +
+                                text(service, "assigned_to");
+        QVERIFY(!paidRows.isEmpty());
+        QCOMPARE(rowTexts(dashboard, QStringLiteral("paidServicesCard"), QStringLiteral("paidRow"),
+                          {"rowTitle", "rowAssigned"}),
+                 paidRows);
 
         // The seeds are spread around today: some service of the shown month is on the calendar.
         DashboardCalendarWidget *calendar = dashboard->calendar();
