@@ -153,7 +153,7 @@ private slots:
         auto window = loaded(app, empty ? answer(0, 0, 0) : answer());
         QWidget *shown = window->find(card);
         QVERIFY(shown);
-        QList<QAbstractButton *> buttons = shown->findChildren<QAbstractButton *>(button);
+        QList<QWidget *> buttons = shown->findChildren<QWidget *>(button);
         QVERIFY(!buttons.isEmpty());
         if (empty)
             QCOMPARE(textOf(buttons.constFirst()),
@@ -163,6 +163,24 @@ private slots:
                                  .indexOf(card)));
         TestInput::click(buttons.constFirst());
         QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:") + route);
+    }
+
+    // A customer's row is the one row the keyboard stops on: Enter opens the customer list. The
+    // other rows are text, passed over by Tab.
+    void onlyACustomersRowTakesTheKeyboard() {
+        TestApp app;
+        auto window = loaded(app, answer());
+        for (const char *row : {"upcomingRow", "paidRow", "hourRow", "holidayRow"})
+            for (QWidget *shown : window->page()->findChildren<QWidget *>(row))
+                QCOMPARE(shown->focusPolicy(), Qt::NoFocus);
+        QWidget *customer = rowsOf(window->find("recentCustomersCard"), "customerRow").value(0);
+        QVERIFY(customer);
+        QCOMPARE(customer->accessibleName(),
+                 QStringLiteral("Customer 1, c1@example.com, 2026-12-01"));
+        customer->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(customer->hasFocus());
+        QTest::keyClick(customer, Qt::Key_Return);
+        QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:/customer-list"));
     }
 
     void cardsShowTheirFirstEntries() {

@@ -194,7 +194,6 @@ QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget 
     for (qsizetype i = 0; i < customers.size() && i < customerLimit; ++i) {
         const DashboardCustomerItem &customer = customers.at(i);
         DashboardRow *line = row(made.body, QStringLiteral("customerRow"), i > 0);
-        line->setClickable(true);
         line->setMargins(6, 6);
         line->setMinimumHeight(56 + (i > 0 ? 1 : 0));
         line->setAvatarLead(RecordUi::initialOf(customer.name, QStringLiteral("C"), true));
@@ -206,6 +205,7 @@ QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget 
                            QFont::Normal, AppTheme::mutedText));
         if (customer.joinDate && !customer.joinDate->isEmpty())
             line->setTrailingText(*customer.joinDate);
+        line->setClickable();
         opens(line, Routes::customerList);
     }
     return made.frame;

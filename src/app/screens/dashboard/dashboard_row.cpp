@@ -3,9 +3,11 @@
 #include "core/app_theme.h"
 #include "records/lists/status_badge.h"
 #include "ui/app_icon.h"
+#include "ui/pressable_by_keys.h"
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,9 +25,8 @@ constexpr int leastLineWidth = 40;
 } // namespace
 
 DashboardRow::DashboardRow(QWidget *parent)
-    : QAbstractButton(parent) {
+    : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void DashboardRow::setMargins(int top, int bottom) {
@@ -39,12 +40,12 @@ void DashboardRow::setDivided(bool divided) {
     updateGeometry();
 }
 
-void DashboardRow::setClickable(bool clickable) {
-    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
-    if (clickable)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+void DashboardRow::setClickable() {
+    if (m_clickable)
+        return;
+    m_clickable = true;
+    setCursor(Qt::PointingHandCursor);
+    PressableByKeys::make(this, accessibleName(), [this] { emit clicked(); });
 }
 
 void DashboardRow::setClockLead() {
@@ -291,13 +292,31 @@ void DashboardRow::paintEvent(QPaintEvent *) {
     }
 }
 
+void DashboardRow::mousePressEvent(QMouseEvent *event) {
+    if (!m_clickable)
+        return QWidget::mousePressEvent(event);
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void DashboardRow::mouseReleaseEvent(QMouseEvent *event) {
+    if (!m_clickable)
+        return QWidget::mouseReleaseEvent(event);
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton &&
+                        rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tapped)
+        emit clicked();
+}
+
 void DashboardRow::resizeEvent(QResizeEvent *event) {
-    QAbstractButton::resizeEvent(event);
+    QWidget::resizeEvent(event);
     placeControl();
 }
 
 void DashboardRow::changeEvent(QEvent *event) {
-    QAbstractButton::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateGeometry();
 }

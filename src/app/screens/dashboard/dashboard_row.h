@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 // One row of a dashboard card, painted whole: a leading mark (the clock on a tint, a service's
 // date block, a customer's initial), one to three lines of text cut with an ellipsis, and at the
@@ -13,9 +13,10 @@
 // another row. The page is built again each time it opens and its cards hold a few rows each:
 // one widget per row spares it the styling and layout of a widget per text.
 //
-// A row made clickable is a button: it takes focus and answers a click, Enter and Space. Other
-// rows take no focus; a control placed at the end (a "View" button) keeps its own.
-class DashboardRow : public QAbstractButton {
+// A row made clickable takes focus and answers a click, Enter and Space with clicked(). Other rows
+// are plain text to the keyboard and to a screen reader; a control placed at the end (a "View"
+// button) keeps its own.
+class DashboardRow : public QWidget {
     Q_OBJECT
 public:
     enum class Lead { None, Clock, Date, Avatar };
@@ -36,7 +37,8 @@ public:
     void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
     // A thin line over the row, for a row that follows another.
     void setDivided(bool divided);
-    void setClickable(bool clickable);
+    // Once, before the row is shown.
+    void setClickable();
 
     // The clock on a tint; a date's block of its month and day ("dateMonth", "dateDay"); a round
     // initial ("customerAvatar").
@@ -59,8 +61,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -93,4 +100,6 @@ private:
     int m_spacing = 12;
     int m_lineSpacing = 2;
     bool m_divided = false;
+    bool m_clickable = false;
+    bool m_pressed = false;
 };
