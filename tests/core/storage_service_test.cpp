@@ -264,8 +264,6 @@ private slots:
         QTRY_VERIFY(!keyring.secrets.contains(StorageService::tokenKey));
     }
 
-    // A keyring that answers after the first page was chosen (its unlock prompt answered late):
-    // its token becomes the session's, unless a login or logout came first.
     // The first page waits for a slow keyring only where the settings show a session to open (a
     // login kept its user) or a sign-out to settle; otherwise it is shown at once, and the
     // keyring's answer is taken late, a token it brings after all included.
@@ -303,6 +301,8 @@ private slots:
         QTRY_COMPARE(keyring.readsAnswered, keyring.reads);
     }
 
+    // A keyring that answers after the first page was chosen (its unlock prompt answered late):
+    // its token becomes the session's, unless a login or logout came first.
     void aLateKeyringAnswerOpensTheSessionUnlessOneBegan_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("token");

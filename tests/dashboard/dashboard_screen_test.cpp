@@ -245,6 +245,32 @@ private slots:
         QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(ink)));
     }
 
+    // The date block's month is white on the block's green band, its day green on white.
+    void theDateBlockShowsItsMonthOnItsBand() {
+        TestApp app;
+        auto window = loaded(app, answer(0, 1));
+        QWidget *paid = rowsOf(window->find("paidServicesCard"), "paidRow").value(0);
+        QVERIFY(paid);
+        QTRY_VERIFY(paid->height() >= 52);
+        const QImage row = paid->grab().toImage();
+        // The block is 48 by 52, centred in the row's height; its band the top 18 inside its line.
+        const int top = (row.height() - 52) / 2;
+        int green = 0;
+        int white = 0;
+        for (int y = top + 2; y < top + 18; ++y)
+            for (int x = 4; x < 44; ++x) {
+                const QColor pixel = row.pixelColor(x, y);
+                if (qAbs(pixel.red() - AppTheme::dateBlock.red()) < 24 &&
+                    qAbs(pixel.green() - AppTheme::dateBlock.green()) < 24 &&
+                    qAbs(pixel.blue() - AppTheme::dateBlock.blue()) < 24)
+                    ++green;
+                else if (qGray(pixel.rgb()) > 230)
+                    ++white;
+            }
+        QVERIFY2(green > 300, qPrintable(QStringLiteral("%1 green pixels").arg(green)));
+        QVERIFY2(white > 15, qPrintable(QStringLiteral("%1 white pixels").arg(white)));
+    }
+
     void rowTextsOfOddEntries() {
         TestApp app;
         Json reply = answer(0, 0, 0);

@@ -275,7 +275,6 @@ private slots:
             keyring.readLine().trimmed() != "ready")
             QSKIP("the fake keyring needs python3-dbus and python3-gi");
 
-        int ended = 0;
         for (int run = 0; run < 12; ++run) {
             QProcess program;
             program.setProcessEnvironment(programEnvironment(bus.address(), true));
@@ -292,9 +291,7 @@ private slots:
                                              ? QStringLiteral("crashed")
                                              : QStringLiteral("exited"),
                                          QString::fromLocal8Bit(output))));
-            ++ended;
         }
-        QCOMPARE(ended, 12);
         keyring.closeWriteChannel();
         keyring.waitForFinished(3000);
     }

@@ -1118,9 +1118,10 @@ QCoro::Task<> ScreenTour::dashboardStates() {
         co_return true;
     };
     // The cards under the tiles: their rows are what the page shows of the day's work.
-    if (auto *cards = dashboard->findChild<QWidget *>(QStringLiteral("dashboardCards"))) {
+    if (QPointer<QWidget> cards =
+            dashboard->findChild<QWidget *>(QStringLiteral("dashboardCards"))) {
         co_await settle(200);
-        if (!window || !dashboard)
+        if (!window || !dashboard || !cards)
             co_return;
         QScrollArea *page = dashboard->scrollArea();
         page->verticalScrollBar()->setValue(cards->mapTo(page->widget(), QPoint()).y() - 16);

@@ -9,7 +9,8 @@ class QWidget;
 
 // The five cards of the dashboard, each built from what the holder holds (`hasData` false: the
 // empty states); taps push list and form pages on the page's navigator. Each row is one painted
-// DashboardRow (a customer's row a button of its own, an upcoming service's with its "View").
+// DashboardRow (a customer's row answers a click and the keyboard, an upcoming service's has its
+// "View").
 //
 // Object names: the cards "servicesOverviewCard", "recentCustomersCard", "hoursHolidaysCard",
 // "upcomingServicesCard", "paidServicesCard"; their header buttons "<card>Open"; rows

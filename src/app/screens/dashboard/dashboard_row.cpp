@@ -19,6 +19,8 @@ constexpr int dateWidth = 48;
 constexpr int dateHeight = 52;
 constexpr int dateBand = 18; // the month's band at the top of the date block
 constexpr int avatarSize = 40;
+// Between the lead, the lines and the end of the row.
+constexpr int partGap = 12;
 // The least room the lines keep when the row is narrow.
 constexpr int leastLineWidth = 40;
 
@@ -115,14 +117,6 @@ QStringList DashboardRow::texts(const QString &name) const {
     return found;
 }
 
-QString DashboardRow::displayedText(const QString &name) const {
-    for (const Line &line : m_lines)
-        if (line.name == name)
-            return QFontMetrics(lineFont(line))
-                .elidedText(line.text, Qt::ElideRight, linesRect().width());
-    return QString();
-}
-
 QSize DashboardRow::leadSize() const {
     switch (m_lead) {
     case Lead::Clock:
@@ -170,9 +164,9 @@ int DashboardRow::contentTop() const {
 
 QRect DashboardRow::linesRect() const {
     const int leadWidth = leadSize().width();
-    const int left = leadWidth > 0 ? leadWidth + m_spacing : 0;
+    const int left = leadWidth > 0 ? leadWidth + partGap : 0;
     const int trailing = trailingWidth();
-    const int right = width() - (trailing > 0 ? trailing + m_spacing : 0);
+    const int right = width() - (trailing > 0 ? trailing + partGap : 0);
     const int top = contentTop();
     return QRect(left, top, qMax(0, right - left), qMax(0, height() - top - m_bottom));
 }
@@ -192,8 +186,8 @@ QSize DashboardRow::sizeHint() const {
 QSize DashboardRow::minimumSizeHint() const {
     const int leadWidth = leadSize().width();
     const int trailing = trailingWidth();
-    return {(leadWidth > 0 ? leadWidth + m_spacing : 0) + leastLineWidth +
-                (trailing > 0 ? trailing + m_spacing : 0),
+    return {(leadWidth > 0 ? leadWidth + partGap : 0) + leastLineWidth +
+                (trailing > 0 ? trailing + partGap : 0),
             0};
 }
 
@@ -228,7 +222,7 @@ void DashboardRow::paintLead(QPainter &painter, const QRect &box) const {
         painter.setClipPath(rounded);
         painter.fillRect(band, AppTheme::dateBlock);
         painter.restore();
-        painter.setPen(AppTheme::mutedText);
+        painter.setPen(AppTheme::white);
         painter.setFont(AppTheme::pixelFont(font(), 11, QFont::Bold));
         painter.drawText(band, Qt::AlignCenter, m_dateMonth);
         painter.setPen(AppTheme::dateBlock);

@@ -31,9 +31,8 @@ public:
 
     explicit DashboardRow(QWidget *parent = nullptr);
 
-    // Space above and below the row's content, the gap between its parts and between its lines.
+    // Space above and below the row's content, and between its lines.
     void setMargins(int top, int bottom);
-    void setSpacing(int spacing) { m_spacing = spacing; }
     void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
     // A thin line over the row, for a row that follows another.
     void setDivided(bool divided);
@@ -54,9 +53,6 @@ public:
 
     // The whole texts of the row's parts named `name`, in order ("" for a row without them).
     QStringList texts(const QString &name) const;
-    // A line's text as drawn at the row's width (cut with an ellipsis when it does not fit).
-    QString displayedText(const QString &name) const;
-    Lead lead() const { return m_lead; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -97,7 +93,6 @@ private:
     QPointer<QWidget> m_control;
     int m_top = 0;
     int m_bottom = 0;
-    int m_spacing = 12;
     int m_lineSpacing = 2;
     bool m_divided = false;
     bool m_clickable = false;
