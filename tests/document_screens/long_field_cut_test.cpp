@@ -4,9 +4,12 @@
 #include "models/jobcard_model.h"
 #include "models/payment_transaction_model.h"
 #include "models/stock_item_model.h"
+#include "models/vehicle_sale_model.h"
 #include "records/documents/document_pdf.h"
 #include "records/documents/export_helper.h"
 #include "screens/accounts/invoice_payment_receipt.h"
+#include "screens/compliance/mot_detail_screen.h"
+#include "screens/sales/vehicle_sales_detail_screen.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "widgets/documents/pdf_generator.h"
@@ -62,59 +65,122 @@ Case caseOf(const QString &name) {
     const QStringList billEnd{QStringLiteral("Grand Total:"), QStringLiteral("Rs. 1200.00"),
                               QStringLiteral("Thank you for your business!")};
     const QStringList invoiceEnd = billEnd + QStringList{QStringLiteral("Due Amount:")};
-    const auto invoice = [](std::function<void(PdfGenerator::Bill &, const QString &)> set) {
-        return [set](const QString &text) {
-            PdfGenerator::Bill made = bill(false);
+    using SetBill = std::function<void(PdfGenerator::Bill &, const QString &)>;
+    const auto ofBill = [](bool quotation, SetBill set) {
+        return [quotation, set](const QString &text) {
+            PdfGenerator::Bill made = bill(quotation);
             set(made, text);
             return PdfGenerator::billDocument(made);
         };
     };
+    const SetBill customer = [](auto &b, const QString &t) { b.customerName = t; };
+    const SetBill vehicle = [](auto &b, const QString &t) { b.vehicleName = t; };
+    const SetBill item = [](auto &b, const QString &t) { b.items[0].description = t; };
     if (name == QLatin1String("invoice customer"))
-        return {invoice([](auto &b, const QString &t) { b.customerName = t; }), invoiceEnd};
+        return {ofBill(false, customer), invoiceEnd};
     if (name == QLatin1String("invoice vehicle"))
-        return {invoice([](auto &b, const QString &t) { b.vehicleName = t; }), invoiceEnd};
+        return {ofBill(false, vehicle), invoiceEnd};
+    if (name == QLatin1String("invoice phone"))
+        return {ofBill(false, [](auto &b, const QString &t) { b.phone = t; }), invoiceEnd};
+    if (name == QLatin1String("invoice job number"))
+        return {ofBill(false, [](auto &b,
+                                 const QString &t) { b.jobLine = QStringLiteral("Job No: ") + t; }),
+                invoiceEnd};
     if (name == QLatin1String("invoice item"))
-        return {invoice([](auto &b, const QString &t) { b.items[0].description = t; }),
-                invoiceEnd + QStringList{QStringLiteral("Labour")}};
+        return {ofBill(false, item), invoiceEnd + QStringList{QStringLiteral("Labour")}};
     if (name == QLatin1String("quotation customer"))
-        return {[](const QString &text) {
-                    PdfGenerator::Bill made = bill(true);
-                    made.customerName = text;
-                    return PdfGenerator::billDocument(made);
-                },
-                billEnd};
+        return {ofBill(true, customer), billEnd};
+    if (name == QLatin1String("quotation vehicle"))
+        return {ofBill(true, vehicle), billEnd};
+    if (name == QLatin1String("quotation item"))
+        return {ofBill(true, item), billEnd + QStringList{QStringLiteral("Labour")}};
+    using SetStock = std::function<void(StockItemModel &, const QString &)>;
+    const auto ofStock = [](SetStock set) {
+        return [set](const QString &text) {
+            StockItemModel row;
+            row.productNo = QStringLiteral("PR1");
+            row.productName = QStringLiteral("Brake pads");
+            row.price = 45;
+            set(row, text);
+            return PdfGenerator::stockSheet(row);
+        };
+    };
+    const QStringList stockEnd{QStringLiteral("Current Stock:"), QStringLiteral("Price / Unit:"),
+                               QStringLiteral("45.00")};
     if (name == QLatin1String("stock sheet product"))
-        return {[](const QString &text) {
-                    StockItemModel row;
-                    row.productNo = QStringLiteral("PR1");
-                    row.productName = text;
-                    row.price = 45;
-                    return PdfGenerator::stockSheet(row);
-                },
-                {QStringLiteral("Current Stock:"), QStringLiteral("Price / Unit:"),
-                 QStringLiteral("45.00")},
-                true};
+        return {ofStock([](auto &r, const QString &t) { r.productName = t; }), stockEnd, true};
+    if (name == QLatin1String("stock sheet supplier"))
+        return {ofStock([](auto &r, const QString &t) { r.supplierName = t; }), stockEnd, true};
+    if (name == QLatin1String("stock sheet type"))
+        return {ofStock([](auto &r, const QString &t) { r.productType = t; }), stockEnd, true};
+    using SetPass = std::function<void(GatePassModel &, const QString &)>;
+    const auto ofPass = [](SetPass set) {
+        return [set](const QString &text) {
+            GatePassModel pass;
+            pass.gatePassNo = QStringLiteral("GP-9");
+            pass.customerName = QStringLiteral("Asha Rao");
+            set(pass, text);
+            return PdfGenerator::gatePassSheet(pass);
+        };
+    };
+    const QStringList passEnd{QStringLiteral("Out Time:"), QStringLiteral("Security Signature"),
+                              QStringLiteral("Authorized Signature")};
     if (name == QLatin1String("gate pass customer"))
-        return {[](const QString &text) {
-                    GatePassModel pass;
-                    pass.gatePassNo = QStringLiteral("GP-9");
-                    pass.customerName = text;
-                    return PdfGenerator::gatePassSheet(pass);
-                },
-                {QStringLiteral("Out Time:"), QStringLiteral("Security Signature"),
-                 QStringLiteral("Authorized Signature")},
-                true};
+        return {ofPass([](auto &p, const QString &t) { p.customerName = t; }), passEnd, true};
+    if (name == QLatin1String("gate pass vehicle"))
+        return {ofPass([](auto &p, const QString &t) { p.vehicleName = t; }), passEnd, true};
+    if (name == QLatin1String("gate pass number plate"))
+        return {ofPass([](auto &p, const QString &t) { p.numberPlate = t; }), passEnd, true};
+    using SetPayment = std::function<void(PaymentTransactionModel &, const QString &)>;
+    const auto ofPayment = [](SetPayment set) {
+        return [set](const QString &text) {
+            PaymentTransactionModel payment;
+            payment.id = QStringLiteral("77");
+            payment.paidAmount = 500;
+            set(payment, text);
+            return InvoicePaymentReceipt::describe(payment);
+        };
+    };
+    const QStringList receiptEnd{QStringLiteral("Amount Received"), QStringLiteral("₹500.00"),
+                                 QStringLiteral("Received By")};
     if (name == QLatin1String("payment receipt customer"))
-        return {[](const QString &text) {
-                    PaymentTransactionModel payment;
-                    payment.id = QStringLiteral("77");
-                    payment.customerName = text;
-                    payment.paidAmount = 500;
-                    return InvoicePaymentReceipt::describe(payment);
-                },
-                {QStringLiteral("Amount Received"), QStringLiteral("₹500.00"),
-                 QStringLiteral("Received By")},
-                true};
+        return {ofPayment([](auto &p, const QString &t) { p.customerName = t; }), receiptEnd, true};
+    if (name == QLatin1String("payment receipt note"))
+        return {ofPayment([](auto &p, const QString &t) { p.note = t; }), receiptEnd, true};
+    using SetSale = std::function<void(VehicleSaleModel &, const QString &)>;
+    const auto ofSale = [](SetSale set) {
+        return [set](const QString &text) {
+            VehicleSaleModel sale;
+            sale.billNumber = QStringLiteral("VS-12");
+            sale.status = QStringLiteral("Paid");
+            sale.customerName = QStringLiteral("Asha Rao");
+            sale.vehicleName = QStringLiteral("Maruti Swift");
+            sale.price = 650000;
+            set(sale, text);
+            return VehicleSalesDetailScreen::describe(sale);
+        };
+    };
+    const QStringList saleEnd{QStringLiteral("FINANCIAL SUMMARY"),
+                              QStringLiteral("Balance Outstanding / Loan"),
+                              QStringLiteral("Authorized Signatory")};
+    if (name == QLatin1String("vehicle sale customer"))
+        return {ofSale([](auto &s, const QString &t) { s.customerName = t; }), saleEnd};
+    if (name == QLatin1String("vehicle sale vehicle"))
+        return {ofSale([](auto &s, const QString &t) { s.vehicleName = t; }), saleEnd};
+    using SetCertificate = std::function<void(MotDetailScreen::Values &, const QString &)>;
+    const auto ofCertificate = [](SetCertificate set) {
+        return [set](const QString &text) {
+            MotDetailScreen::Values values;
+            set(values, text);
+            return MotDetailScreen::describe(values);
+        };
+    };
+    const QStringList certificateEnd{QStringLiteral("Testing Station"),
+                                     QStringLiteral("Inspector Notes & Recommendations:")};
+    if (name == QLatin1String("certificate vehicle"))
+        return {ofCertificate([](auto &v, const QString &t) { v.vehicle = t; }), certificateEnd};
+    if (name == QLatin1String("certificate inspector"))
+        return {ofCertificate([](auto &v, const QString &t) { v.tester = t; }), certificateEnd};
     // A report's cell.
     return {[](const QString &text) {
                 return ExportHelper::reportDocument(
@@ -126,23 +192,30 @@ Case caseOf(const QString &name) {
             {QStringLiteral("Last row"), QStringLiteral("30")}};
 }
 
+// Every document and each of its fields that can be long, under each kind of long text.
+void longFieldRows() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("kind");
+    for (const char *document :
+         {"invoice customer",     "invoice vehicle",        "invoice phone",
+          "invoice job number",   "invoice item",           "quotation customer",
+          "quotation vehicle",    "quotation item",         "stock sheet product",
+          "stock sheet supplier", "stock sheet type",       "gate pass customer",
+          "gate pass vehicle",    "gate pass number plate", "payment receipt customer",
+          "payment receipt note", "vehicle sale customer",  "vehicle sale vehicle",
+          "certificate vehicle",  "certificate inspector",  "report cell"}) {
+        for (const char *kind : {"mixed scripts", "one word"})
+            QTest::addRow("%s, %s", document, kind)
+                << QString::fromLatin1(document) << QString::fromLatin1(kind);
+    }
+}
+
 } // namespace
 
 class LongFieldCutTest : public QObject {
     Q_OBJECT
 private slots:
-    void aFieldTooLongForThePageEndsWithTheMarkAndTheRestIsPrinted_data() {
-        QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("kind");
-        for (const char *document :
-             {"invoice customer", "invoice vehicle", "invoice item", "quotation customer",
-              "stock sheet product", "gate pass customer", "payment receipt customer",
-              "report cell"}) {
-            for (const char *kind : {"mixed scripts", "one word"})
-                QTest::addRow("%s, %s", document, kind)
-                    << QString::fromLatin1(document) << QString::fromLatin1(kind);
-        }
-    }
+    void aFieldTooLongForThePageEndsWithTheMarkAndTheRestIsPrinted_data() { longFieldRows(); }
     void aFieldTooLongForThePageEndsWithTheMarkAndTheRestIsPrinted() {
         QFETCH(QString, document);
         QFETCH(QString, kind);
@@ -154,10 +227,12 @@ private slots:
         // Drawn once, cut: a start of the field, whole characters, then the mark.
         QList<int> field;
         for (int i = 0; i < drawn.size(); ++i)
-            if (drawn.at(i).text.startsWith(text.left(12)))
+            if (drawn.at(i).text.contains(text.left(12)))
                 field.append(i);
         QCOMPARE(field.size(), 1);
-        const QString cut = drawn.at(field.first()).text;
+        const QString drawnField = drawn.at(field.first()).text;
+        // After its label, where the field is printed with one ("Phone: ").
+        const QString cut = drawnField.mid(drawnField.indexOf(text.left(12)));
         QVERIFY2(cut.endsWith(cutMark), qPrintable(cut.right(20)));
         const QString kept = cut.chopped(1);
         QVERIFY(kept.size() > 100);
@@ -187,6 +262,40 @@ private slots:
             QVERIFY2(runs.indexOf(later, mark) > mark,
                      qPrintable(later + QLatin1Char(' ') +
                                 runs.mid(mark, 8).join(QLatin1Char('|')).right(300)));
+    }
+
+    // A long field costs the document at most one page more than a short one, leaves no page
+    // blank, and starts on the page where the short one is printed: the pages are filled in
+    // order, none left holding only what came before the field.
+    void aLongFieldAddsAtMostAPageAndLeavesNoneBlank_data() { longFieldRows(); }
+    void aLongFieldAddsAtMostAPageAndLeavesNoneBlank() {
+        QFETCH(QString, document);
+        QFETCH(QString, kind);
+        const Case tested = caseOf(document);
+        const QString shortText = QStringLiteral("Kiran Das");
+        const QList<PdfText::Page> shortPages =
+            PdfText::read(DocumentPdf::render(tested.make(shortText)));
+        const QList<PdfText::Page> pages =
+            PdfText::read(DocumentPdf::render(tested.make(longText(kind))));
+        QVERIFY(!shortPages.isEmpty());
+        QVERIFY2(pages.size() <= shortPages.size() + (tested.onePage ? 0 : 1),
+                 qPrintable(QStringLiteral("%1 pages, %2 with a short text")
+                                .arg(pages.size())
+                                .arg(shortPages.size())));
+        const auto pageOf = [](const QList<PdfText::Page> &read, const QString &part) {
+            for (int at = 0; at < read.size(); ++at)
+                for (const QString &run : read.at(at).runs)
+                    if (run.contains(part))
+                        return at;
+            return -1;
+        };
+        for (int at = 0; at < pages.size(); ++at)
+            QVERIFY2(
+                !pages.at(at).runs.join(QString()).trimmed().isEmpty(),
+                qPrintable(QStringLiteral("page %1 of %2 is blank").arg(at + 1).arg(pages.size())));
+        const int shortAt = pageOf(shortPages, shortText);
+        QVERIFY(shortAt >= 0);
+        QCOMPARE(pageOf(pages, cutMark), shortAt);
     }
 
     // What fits is printed as it is: no mark where nothing was cut.

@@ -46,6 +46,9 @@ public:
     // the 21 invoice templates, when none are held.
     static void seed(RecordStore &store);
 
+    // The invoice template chosen, as held.
+    const QString &selectedTemplate() const { return m_selectedTemplate; }
+
 private:
     Answer invoices(const QByteArray &verb, const QStringList &rest, const QUrlQuery &query,
                     const Json &fields);

@@ -10,6 +10,7 @@
 #include "route_fields.h"
 #include "vehicle_sales_routes.h"
 
+#include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
@@ -100,20 +101,6 @@ QByteArray takeMethodOverride(RequestBody &body, const QByteArray &method) {
             verb = named;
     }
     return verb;
-}
-
-// A create or update that carries nothing to store (blanks, `{}`, an id alone, an empty form) is
-// refused here, before any route's handler could keep a record holding only an id. A body that
-// cannot be read is left for the route to refuse with its own reason.
-std::optional<DevServer::Reply> refusedAsEmpty(const QHttpServerRequest &request,
-                                               const QByteArray &method) {
-    if (method != "POST" && method != "PUT" && method != "PATCH")
-        return std::nullopt;
-    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
-    if (body.errorStatus != 0 || takeMethodOverride(body, method) == "DELETE" ||
-        !holdsNothing(body))
-        return std::nullopt;
-    return failure(422, "The request holds nothing to save.");
 }
 
 // Keeps only harmless characters of a client's file name: it becomes part of an address.
@@ -211,18 +198,28 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         data["permissions"] = m_account.permissions();
         return success("Success", &data);
     }
+    if (segments == QStringList{QStringLiteral("dev"), QStringLiteral("fingerprint")}) {
+        if (method != "GET")
+            return methodNotAllowed();
+        const Json data = fingerprint();
+        return success("Success", &data);
+    }
+    if (segments == QStringList{QStringLiteral("dev"), QStringLiteral("write-routes")}) {
+        if (method != "GET")
+            return methodNotAllowed();
+        const Json data = writeRouteList();
+        return success("Success", &data);
+    }
     if (isAuth && segments.at(1) == QLatin1String("logout")) {
         if (method != "POST")
             return methodNotAllowed();
         m_account.revokeToken(token);
         return success("Logged out");
     }
-    if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
-        return setupWizard(request, method, segments);
-    if (std::optional<Reply> refusal = refusedAsEmpty(request, method))
-        return *refusal;
     if (std::optional<Reply> refusal = judged(request, method, segments))
         return *refusal;
+    if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
+        return setupWizard(request, method, segments);
     // An area with routes of its own: the body read, `_method` honoured, files kept.
     const auto routed = [&](auto &routes) {
         RequestBody body = bodyOf(request);
@@ -277,22 +274,35 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     return records(request, method, segments);
 }
 
-// A create or an update of a route that declares its fields (route_fields.h) is judged by them
-// before any handler sees it: what it does not know is dropped, a value of another kind or a body
-// with no known value left is refused. The body judged is the one the handlers read.
+// Every create and update is judged by its route's fields (route_fields.h) before any handler sees
+// it: what the route does not know is dropped, a value of another kind, an amount of a third
+// decimal or a body with no known value left (blanks, `{}`, an id alone, a file of no bytes) is
+// refused, so that no record is kept holding only an id. A write to a path outside the routes
+// stores nothing and is answered 404. A body that cannot be read is left for the route to refuse
+// with its own reason, a delete sent as a POST to its handler. The body judged is the one the
+// handlers read.
 std::optional<DevServer::Reply> DevServer::judged(const QHttpServerRequest &request,
                                                   const QByteArray &method,
                                                   const QStringList &segments) {
     if (method != "POST" && method != "PUT" && method != "PATCH")
         return std::nullopt;
-    const KnownFields *known = knownFieldsOf(segments);
-    if (!known)
-        return std::nullopt;
     RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
     RequestBody named = body;
     if (body.errorStatus != 0 || takeMethodOverride(named, method) == "DELETE")
         return std::nullopt;
-    const Judgement judgement = judgeBody(body, *known);
+    const WriteRoute *route = writeRouteOf(segments);
+    // A document is written only through a route named for it: "/branch/metadata" is no
+    // branch's address.
+    if (route && route->path.contains(QLatin1String("{id}")) &&
+        !m_documents.pathOf(segments).isEmpty())
+        route = nullptr;
+    if (route && !route->fields)
+        return std::nullopt;
+    if (holdsNothing(body))
+        return failure(422, "The request holds nothing to save.");
+    if (!route)
+        return failure(404, "Not found");
+    const Judgement judgement = judgeBody(body, *route->fields);
     if (judgement.status != 0) {
         Json answer = Json::object();
         answer["status"] = false;
@@ -461,7 +471,7 @@ DevServer::Reply DevServer::setupWizard(const QHttpServerRequest &request, const
     if (method != "POST")
         return methodNotAllowed();
 
-    const RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    const RequestBody body = bodyOf(request);
     if (body.errorStatus != 0)
         return failure(body.errorStatus, body.error.toUtf8().constData());
     // The program names the step under "step"; "step_key" is taken as well.
@@ -470,9 +480,28 @@ DevServer::Reply DevServer::setupWizard(const QHttpServerRequest &request, const
         if (stepKey.isEmpty() && body.fields.contains(key))
             stepKey = textOf(body.fields.at(key)).trimmed();
     }
+    // The settings step stores what it is sent: its name alone is nothing to save.
+    RequestBody settings = body;
+    for (const char *key : {"step_key", "step"})
+        settings.fields.erase(key);
+    if (stepKey == QLatin1String("settings") && holdsNothing(settings))
+        return failure(422, "The request holds nothing to save.");
     if (!m_checklist.submitStep(stepKey, body.fields))
         return failure(422, "Unknown setup step");
     return success("Step completed successfully");
+}
+
+Json DevServer::fingerprint() const {
+    const Json held = Json::array(
+        {m_settings.held(), m_checklist.status(), m_billing.selectedTemplate().toStdString()});
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(held.dump()),
+                                                       QCryptographicHash::Sha256);
+    Json data = Json::object();
+    data["records"] = m_store.revision();
+    data["documents"] = m_documents.revision();
+    data["files"] = m_files.size();
+    data["sections"] = digest.toHex().toStdString();
+    return data;
 }
 
 DevServer::Reply DevServer::serveFile(const QString &name) const {

@@ -72,6 +72,8 @@ private:
     Reply setupWizard(const QHttpServerRequest &request, const QByteArray &method,
                       const QStringList &segments);
     Reply serveFile(const QString &name) const;
+    // What the backend holds, in a few figures that change with anything stored.
+    Json fingerprint() const;
 
     // Stores the file parts and puts their addresses into the fields.
     void keepFiles(RequestBody &body);

@@ -37,6 +37,7 @@ std::optional<Json> DocumentStore::get(const QString &path) const {
 }
 
 void DocumentStore::seed(const QString &path, const Json &object) {
+    ++m_revision;
     Json &document = m_documents[path];
     if (!document.is_object())
         document = Json::object();
@@ -45,6 +46,7 @@ void DocumentStore::seed(const QString &path, const Json &object) {
 }
 
 Json DocumentStore::merge(const QString &path, const Json &fields) {
+    ++m_revision;
     Json &document = m_documents[path];
     if (!document.is_object())
         document = Json::object();

@@ -35,8 +35,12 @@ public:
     // fields are never kept: the document is answered to every GET.
     Json merge(const QString &path, const Json &fields);
 
+    // Bumped by every seed and merge.
+    quint64 revision() const { return m_revision; }
+
 private:
     QHash<QString, Json> m_documents;
+    quint64 m_revision = 0;
 };
 
 // What GET answers for a document: the stored object with the lists that come from collections

@@ -2,7 +2,8 @@
 
 namespace MoneyJson {
 
-Money::Decimal decimal(const nlohmann::ordered_json &value) {
+namespace {
+std::optional<Money::Decimal> writtenDecimal(const nlohmann::ordered_json &value) {
     std::optional<Money::Decimal> read;
     if (value.is_number_integer())
         read = Money::decimal(std::to_string(value.get<std::int64_t>()));
@@ -10,7 +11,17 @@ Money::Decimal decimal(const nlohmann::ordered_json &value) {
         read = Money::decimal(value.get<double>());
     else if (value.is_string())
         read = Money::decimal(value.get<std::string>());
-    return read.value_or(Money::Decimal{});
+    return read;
+}
+} // namespace
+
+Money::Decimal decimal(const nlohmann::ordered_json &value) {
+    return writtenDecimal(value).value_or(Money::Decimal{});
+}
+
+std::optional<Money::Paise> exact(const nlohmann::ordered_json &value) {
+    const std::optional<Money::Decimal> read = writtenDecimal(value);
+    return read ? Money::exact(*read) : std::nullopt;
 }
 
 Money::Paise paise(const nlohmann::ordered_json &value) {

@@ -1,7 +1,10 @@
 #include "request_body.h"
 
+#include "money_json.h"
+
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,8 +102,9 @@ bool readMultipart(const QByteArray &body, const QByteArray &contentType, Reques
             return false;
         const QByteArray data = body.mid(dataStart, next - dataStart);
         // A file input left empty still sends its part: no file name and no bytes. That is no
-        // file, so it neither fills a record nor leaves an address behind.
-        const bool noFileChosen = isFile && fileName.isEmpty() && data.isEmpty();
+        // file, and neither is a file of no bytes under any name: neither fills a record nor
+        // leaves an address behind.
+        const bool noFileChosen = isFile && data.isEmpty();
         if (isFile && !noFileChosen) {
             result.files.append(
                 {QString::fromUtf8(name), QString::fromUtf8(fileName), partType, data});
@@ -219,6 +223,22 @@ bool readsAsFlag(const Json &value) {
            text == QLatin1String("true") || text == QLatin1String("false");
 }
 
+// Whether a value is an amount to the paisa; a bracketed form field is one element of a list.
+bool isAmount(const Json &value) {
+    return readsAsNumber(value) && MoneyJson::exact(value).has_value();
+}
+
+// Whether every value of a list (or the one value) is an amount, or none.
+bool areAmounts(const Json &value) {
+    if (value.is_array()) {
+        return std::all_of(value.begin(), value.end(), [](const Json &element) {
+            return element.is_null() || isBlankText(element) ||
+                   (!element.is_array() && areAmounts(element));
+        });
+    }
+    return isAmount(value);
+}
+
 // Whether a value (not null, not blank) is of the kind; a bracketed form field is one text of a
 // list or an object.
 bool ofKind(const Json &value, FieldKind kind, bool bracketed) {
@@ -229,6 +249,10 @@ bool ofKind(const Json &value, FieldKind kind, bool bracketed) {
         return !bracketed && (value.is_string() || value.is_number());
     case FieldKind::Number:
         return !bracketed && readsAsNumber(value);
+    case FieldKind::Money:
+        return !bracketed && isAmount(value);
+    case FieldKind::Amounts:
+        return areAmounts(value);
     case FieldKind::Flag:
         return !bracketed && readsAsFlag(value);
     case FieldKind::List:
@@ -249,6 +273,9 @@ const char *kindText(FieldKind kind) {
         return "a text";
     case FieldKind::Number:
         return "a number";
+    case FieldKind::Money:
+    case FieldKind::Amounts:
+        return "an amount of at most two decimals";
     case FieldKind::Flag:
         return "true or false";
     case FieldKind::List:

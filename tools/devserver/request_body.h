@@ -38,13 +38,15 @@ bool holdsValue(const Json &value);
 
 // What a route keeps under a key of a create or an update.
 enum class FieldKind {
-    Text,   // a text; a number is taken as its text
-    Number, // a number, or a text that reads as one (a form's fields are texts); blank is none
-    Flag,   // true or false, 0 or 1, or their texts
-    List,   // a list, or one value of it; from a form, bracketed fields ("notes[0][note_text]")
-    Object, // an object; from a form, bracketed fields ("address[city]")
-    File,   // an uploaded file (its part, or "<key>[]" for several)
-    Any,    // whatever the route reads itself
+    Text,    // a text; a number is taken as its text
+    Number,  // a number, or a text that reads as one (a form's fields are texts); blank is none
+    Money,   // an amount: a number as above with at most two decimals of value (12.340, not 12.345)
+    Amounts, // a list of amounts, or one amount; from a form, bracketed fields ("amount[0]")
+    Flag,    // true or false, 0 or 1, or their texts
+    List,    // a list, or one value of it; from a form, bracketed fields ("notes[0][note_text]")
+    Object,  // an object; from a form, bracketed fields ("address[city]")
+    File,    // an uploaded file (its part, or "<key>[]" for several)
+    Any,     // whatever the route reads itself
 };
 
 struct KnownField {
@@ -58,7 +60,8 @@ using KnownFields = std::vector<KnownField>;
 // Judges a create's or an update's body by the route's known fields: keys and files the route
 // does not know are dropped first (so that they never make a record), then a known key holding a
 // value of another kind is refused (422: a true or an object where a text or a number is meant is
-// never stored as its text), and so is a body in which no known field holds a value. `id` is left
+// never stored as its text, an amount of a third decimal is never rounded nor kept as sent), and
+// so is a body in which no known field holds a value. `id` is left
 // to the store, which never takes it from a body, and `_method` to the server. Answers 0 when the
 // body may be stored.
 struct Judgement {

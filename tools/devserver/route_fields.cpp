@@ -20,7 +20,7 @@ const KnownFields kPerson{
     {"email", K::Text},       {"password", K::Text},    {"password_confirmation", K::Text},
     {"dob", K::Text},         {"displayname", K::Text}, {"company_name", K::Text},
     {"landlineno", K::Text},  {"tax_id", K::Text},      {"join_date", K::Text},
-    {"designation", K::Text}, {"left_date", K::Text},   {"salary", K::Number},
+    {"designation", K::Text}, {"left_date", K::Text},   {"salary", K::Money},
     {"status", K::Text},      {"branch", K::Text},      {"branch_id", K::Text},
     {"address", K::Text},     {"country_id", K::Text},  {"state_id", K::Text},
     {"city_id", K::Text},     {"city", K::Text},        {"country_name", K::Text},
@@ -49,7 +49,7 @@ const KnownFields kVehicle{
     {"chasicno", K::Text},
     {"engineno", K::Text},
     {"modelyear", K::Text},
-    {"price", K::Number},
+    {"price", K::Money},
     {"dom", K::Text},
     {"gearbox", K::Text},
     {"gearboxno", K::Text},
@@ -80,11 +80,11 @@ const KnownFields kVehicleSale{
     {"registration_no", K::Text},
     {"vehicle_reg_no", K::Text},
     {"salesmanname", K::Text},
-    {"price", K::Number},
-    {"discount", K::Number},
-    {"total_price", K::Number},
-    {"down_payment", K::Number},
-    {"remaining_amount", K::Number},
+    {"price", K::Money},
+    {"discount", K::Money},
+    {"total_price", K::Money},
+    {"down_payment", K::Money},
+    {"remaining_amount", K::Money},
     {"no_of_services", K::Number},
     {"free_coupons", K::Text},
     {"payment_type", K::Text},
@@ -101,12 +101,12 @@ const KnownFields kVehicleSale{
 const KnownFields kCompliance{
     {"v_id", K::Text},
     {"vehicle_id", K::Text},
-    {"rto_tax", K::Number},
-    {"registration_tax", K::Number},
-    {"num_plate_tax", K::Number},
-    {"number_plate_charge", K::Number},
-    {"mun_tax", K::Number},
-    {"muncipal_road_tax", K::Number},
+    {"rto_tax", K::Money},
+    {"registration_tax", K::Money},
+    {"num_plate_tax", K::Money},
+    {"number_plate_charge", K::Money},
+    {"mun_tax", K::Money},
+    {"muncipal_road_tax", K::Money},
     {"branch", K::Text},
     {"branch_id", K::Text},
     {"compliance_type", K::Text},
@@ -116,7 +116,7 @@ const KnownFields kCompliance{
 };
 
 const KnownFields kPayment{
-    {"invoice_number", K::Text}, {"customer_id", K::Text}, {"amount", K::Number},
+    {"invoice_number", K::Text}, {"customer_id", K::Text}, {"amount", K::Money},
     {"payment_method", K::Text}, {"date", K::Text},        {"payment_status", K::Text},
 };
 
@@ -139,7 +139,7 @@ const KnownFields kMailTemplate{
 
 // The registers: an amount sent alone or as the one element of a form's list.
 const KnownFields kIncome{
-    {"main_label", K::Text},    {"amount", K::List},      {"income_entry", K::List},
+    {"main_label", K::Text},    {"amount", K::Amounts},   {"income_entry", K::Amounts},
     {"invoice_no", K::Text},    {"invoice", K::Text},     {"income_label", K::List},
     {"customer_name", K::Text}, {"customer_id", K::Text}, {"payment_type", K::List},
     {"status", K::Text},        {"date", K::Text},        {"branch", K::Text},
@@ -147,7 +147,7 @@ const KnownFields kIncome{
 };
 
 const KnownFields kExpense{
-    {"main_label", K::Text},    {"amount", K::List},       {"expense_entry", K::List},
+    {"main_label", K::Text},    {"amount", K::Amounts},    {"expense_entry", K::Amounts},
     {"expense_label", K::List}, {"payment_type", K::List}, {"status", K::Text},
     {"date", K::Text},          {"branch", K::Text},       {"branch_id", K::Text},
 };
@@ -163,9 +163,9 @@ const KnownFields kProduct{
     {"p_date", K::Text},
     {"branch_id", K::Text},
     {"image", K::File},
-    {"price", K::Number},
-    {"selling_price", K::Number},
-    {"sellingprice", K::Number},
+    {"price", K::Money},
+    {"selling_price", K::Money},
+    {"sellingprice", K::Money},
     {"discount", K::Number},
     {"Discount", K::Number},
     {"margin", K::Number},
@@ -195,10 +195,10 @@ const KnownFields kSupplier{
 };
 
 const KnownFields kPurchase{
-    {"purchase_no", K::Text},    {"date", K::Text},        {"mobile", K::Text},
-    {"email", K::Text},          {"branch_id", K::Text},   {"billing_address", K::Text},
-    {"address", K::Text},        {"supplier_id", K::Text}, {"items", K::List},
-    {"total_amount", K::Number}, {"notes", K::List},       {"mobile_no", K::Text},
+    {"purchase_no", K::Text},   {"date", K::Text},        {"mobile", K::Text},
+    {"email", K::Text},         {"branch_id", K::Text},   {"billing_address", K::Text},
+    {"address", K::Text},       {"supplier_id", K::Text}, {"items", K::List},
+    {"total_amount", K::Money}, {"notes", K::List},       {"mobile_no", K::Text},
 };
 
 // A booked service keeps what its form sends, under the form's keys.
@@ -226,13 +226,13 @@ const KnownFields kService{
     {"warranty", K::Text},
     {"kms", K::Text},
     {"kms_run", K::Text},
-    {"charge", K::Number},
-    {"service_charge", K::Number},
-    {"mot_charge", K::Number},
+    {"charge", K::Money},
+    {"service_charge", K::Money},
+    {"mot_charge", K::Money},
     {"mot_status", K::Flag},
     {"washbay", K::Flag},
     {"washbay_status", K::Flag},
-    {"washbay_charge", K::Number},
+    {"washbay_charge", K::Money},
     {"markers", K::List},
     {"notes", K::List},
     {"image", K::File},
@@ -242,19 +242,17 @@ const KnownFields kService{
 
 // An invoice's create and update as the invoice form sends them.
 const KnownFields kInvoice{
-    {"Customer", K::Text},       {"branch", K::Text},
-    {"Job_card", K::Text},       {"jobcard_no", K::Text},
-    {"Invoice_Number", K::Text}, {"Date", K::Text},
-    {"Total_Amount", K::Number}, {"Discount", K::Number},
-    {"grandtotal", K::Number},   {"Tax", K::List},
-    {"Payment_type", K::Text},   {"Invoice_type", K::Text},
-    {"Details", K::Text},        {"Status", K::Text},
-    {"paymentno", K::Text},      {"paidamount", K::Number},
+    {"Customer", K::Text},      {"branch", K::Text},         {"Job_card", K::Text},
+    {"jobcard_no", K::Text},    {"Invoice_Number", K::Text}, {"Date", K::Text},
+    {"Total_Amount", K::Money}, {"Discount", K::Number},     {"grandtotal", K::Money},
+    {"Tax", K::List},           {"Payment_type", K::Text},   {"Invoice_type", K::Text},
+    {"Details", K::Text},       {"Status", K::Text},         {"paymentno", K::Text},
+    {"paidamount", K::Money},
 };
 
 const KnownFields kQuotation{
     {"Customername", K::Text}, {"vehicalname", K::Text}, {"branch", K::Text},
-    {"title", K::Text},        {"charge", K::Number},    {"details", K::Text},
+    {"title", K::Text},        {"charge", K::Money},     {"details", K::Text},
     {"date", K::Text},         {"repair_cat", K::Text},  {"service_type", K::Text},
     {"status", K::Text},
 };
@@ -265,21 +263,15 @@ const KnownFields kPartSale{
     {"payment", K::Any},       {"payment_status", K::Text}, {"create_invoice", K::Flag},
 };
 
-// A route: its path ("{id}" standing for any one segment) and what its writes keep.
-struct RouteFields {
-    QString path;
-    const KnownFields *fields;
-};
-
 // A collection and its records' addresses.
-void collection(QList<RouteFields> &rows, const QString &path, const KnownFields *fields) {
+void collection(QList<WriteRoute> &rows, const QString &path, const KnownFields *fields) {
     rows.append({path, fields});
     rows.append({path + QStringLiteral("/{id}"), fields});
 }
 
-const QList<RouteFields> &routeTable() {
-    static const QList<RouteFields> rows = [] {
-        QList<RouteFields> all;
+const QList<WriteRoute> &routeTable() {
+    static const QList<WriteRoute> rows = [] {
+        QList<WriteRoute> all;
         for (const char *kind :
              {"customers", "employees", "support-staff", "accountants", "branch-admins"})
             collection(all, QStringLiteral("users/") + QLatin1String(kind), &kPerson);
@@ -295,7 +287,7 @@ const QList<RouteFields> &routeTable() {
         collection(all, QStringLiteral("inventory/purchases"), &kPurchase);
         static const KnownFields stockLevel{{"product_id", K::Text}, {"quantity", K::Text}};
         all.append({QStringLiteral("inventory/stock/manage"), &stockLevel});
-        static const KnownFields purchasePayment{{"amount", K::Number},
+        static const KnownFields purchasePayment{{"amount", K::Money},
                                                  {"payment_date", K::Text},
                                                  {"payment_mode", K::Text},
                                                  {"notes", K::Text}};
@@ -318,16 +310,16 @@ const QList<RouteFields> &routeTable() {
         all.append({QStringLiteral("jobcards/{id}/process"), &processed});
         static const KnownFields invoiced{
             {"branch_id", K::Text},      {"customer_id", K::Text}, {"date", K::Text},
-            {"details", K::Text},        {"discount", K::Number},  {"grand_total", K::Number},
-            {"invoice_number", K::Text}, {"job_no", K::Text},      {"paid_amount", K::Number},
-            {"status", K::Text},         {"tax", K::List},         {"total_amount", K::Number}};
+            {"details", K::Text},        {"discount", K::Number},  {"grand_total", K::Money},
+            {"invoice_number", K::Text}, {"job_no", K::Text},      {"paid_amount", K::Money},
+            {"status", K::Text},         {"tax", K::List},         {"total_amount", K::Money}};
         all.append({QStringLiteral("jobcards/{id}/create-invoice"), &invoiced});
         static const KnownFields gatePass{{"jobcard_id", K::Text},
                                           {"jobcard", K::Text},
                                           {"out_date", K::Text},
                                           {"security_checked_by", K::Text}};
         all.append({QStringLiteral("gatepass"), &gatePass});
-        static const KnownFields invoicePayment{{"amount", K::Number},
+        static const KnownFields invoicePayment{{"amount", K::Money},
                                                 {"paymentno", K::Text},
                                                 {"Payment_type", K::Text},
                                                 {"note", K::Text},
@@ -378,7 +370,7 @@ const QList<RouteFields> &routeTable() {
                                          {"edit_service", K::Flag},
                                          {"frontend_service", K::Flag},
                                          {"default_emp", K::Text},
-                                         {"default_charge", K::Number},
+                                         {"default_charge", K::Money},
                                          {"date_format", K::Text},
                                          {"timezone", K::Text},
                                          {"Logo_Image", K::File},
@@ -386,6 +378,22 @@ const QList<RouteFields> &routeTable() {
                                          {"password", K::Text},
                                          {"default_password", K::Text}};
         all.append({QStringLiteral("setting/general_setting"), &general});
+        // The signed-in user's own profile, as the profile page sends it.
+        static const KnownFields profile{{"firstname", K::Text}, {"lastname", K::Text},
+                                         {"email", K::Text},     {"mobile", K::Text},
+                                         {"gender", K::Text},    {"dob", K::Text},
+                                         {"password", K::Text},  {"image", K::File}};
+        all.append({QStringLiteral("setting/profile/update"), &profile});
+        all.append({QStringLiteral("setting/profile"), &profile});
+        // A step of the first-run checklist: its name, and the garage settings its form sends.
+        static const KnownFields setupStep{{"step", K::Text},        {"step_key", K::Text},
+                                           {"system_name", K::Text}, {"phone_number", K::Text},
+                                           {"email", K::Text},       {"address", K::Text}};
+        all.append({QStringLiteral("setup-wizard"), &setupStep});
+        static const KnownFields testMail{{"email", K::Text}};
+        all.append({QStringLiteral("setting/email_setting/sendTest"), &testMail});
+        // The one action: it adds the sample records, whatever it is sent.
+        all.append({QStringLiteral("setup-wizard/sample-data"), nullptr});
         collection(all, QStringLiteral("income"), &kIncome);
         collection(all, QStringLiteral("expense"), &kExpense);
         static const KnownFields taxRates{
@@ -410,6 +418,30 @@ const QList<RouteFields> &routeTable() {
     return rows;
 }
 
+const char *kindName(FieldKind kind) {
+    switch (kind) {
+    case K::Text:
+        return "text";
+    case K::Number:
+        return "number";
+    case K::Money:
+        return "money";
+    case K::Flag:
+        return "flag";
+    case K::List:
+        return "list";
+    case K::Amounts:
+        return "amounts";
+    case K::Object:
+        return "object";
+    case K::File:
+        return "file";
+    case K::Any:
+        break;
+    }
+    return "any";
+}
+
 bool matches(const QString &path, const QStringList &segments) {
     const QStringList pattern = path.split(QLatin1Char('/'));
     if (pattern.size() != segments.size())
@@ -423,16 +455,34 @@ bool matches(const QString &path, const QStringList &segments) {
 
 } // namespace RouteFieldTable
 
-const KnownFields *knownFieldsOf(const QStringList &rawSegments) {
+const QList<WriteRoute> &writeRoutes() {
+    return RouteFieldTable::routeTable();
+}
+
+Json writeRouteList() {
+    Json list = Json::array();
+    for (const WriteRoute &route : writeRoutes()) {
+        Json fields;
+        if (route.fields) {
+            fields = Json::object();
+            for (const KnownField &field : *route.fields)
+                fields[field.key] = RouteFieldTable::kindName(field.kind);
+        }
+        list.push_back(Json{{"path", route.path.toStdString()}, {"fields", fields}});
+    }
+    return list;
+}
+
+const WriteRoute *writeRouteOf(const QStringList &rawSegments) {
     QStringList segments = rawSegments;
     segments.removeAll(QString());
     // "/branch/store" adds to "/branch", as the store reads it.
     if (segments.size() > 1 && (segments.constLast() == QLatin1String("list") ||
                                 segments.constLast() == QLatin1String("store")))
         segments.removeLast();
-    for (const RouteFieldTable::RouteFields &route : RouteFieldTable::routeTable()) {
+    for (const WriteRoute &route : RouteFieldTable::routeTable()) {
         if (RouteFieldTable::matches(route.path, segments))
-            return route.fields;
+            return &route;
     }
     return nullptr;
 }

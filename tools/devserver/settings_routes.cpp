@@ -115,6 +115,11 @@ bool SettingsRoutes::owns(const QStringList &segments) {
     return sections.contains(segments.at(1));
 }
 
+Json SettingsRoutes::held() const {
+    return Json::array({m_stripe, m_email, m_timezone, m_accessRights, m_onboarding, m_hours,
+                        m_branchSetting, m_nextHourId});
+}
+
 SettingsRoutes::Answer SettingsRoutes::handle(const QByteArray &verb, const QStringList &segments,
                                               const QUrlQuery &, const Json &fields) {
     if (segments.at(0) == QLatin1String("branch_setting"))

@@ -34,6 +34,8 @@ public:
                   const Json &fields);
     // `business_hours` and `holidays` as held.
     const Json &hoursAndHolidays() const { return m_hours; }
+    // Every section as held, for the state's fingerprint.
+    Json held() const;
 
 private:
     Answer generalList() const;

@@ -764,6 +764,9 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
     if (m_document.page.singlePage && height(width) > pageHeight)
         sheetLimit = fittingLimit([&] { return height(width); }, pageHeight);
     const LimitScope sheetScope(m_textLimit, sheetLimit);
+    // What no page holds whole starts on the page the document has reached, cut to the room left
+    // there, unless less than this is left: a page is never left holding only what came before.
+    const qreal leastRoom = pageHeight / 4;
     QList<QList<Piece>> result;
     QList<Piece> current;
     qreal used = 0;
@@ -772,27 +775,34 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
         current.clear();
         used = 0;
     };
+    const auto roomLeft = [&] { return pageHeight - used - (current.isEmpty() ? 0 : spacing); };
+    const auto place = [&](const Piece &piece, qreal height) {
+        used += (current.isEmpty() ? 0 : spacing) + height;
+        current.append(piece);
+    };
     for (int i = 0; i < int(m_document.blocks.size()); ++i) {
         const DocumentDescription::Block &block = m_document.blocks.at(size_t(i));
         if (block.kind == DocumentDescription::Kind::Table && block.table) {
             // A row taller than a page under the header has its texts cut to what one holds.
             qreal limit = sheetLimit;
+            QList<bool> tall;
             {
                 const TableMetrics &whole = tableMetrics(*block.table, width);
                 const qreal room = pageHeight - whole.header;
                 const qreal down =
                     block.table->look.insets.top() + block.table->look.insets.bottom();
-                if (std::any_of(whole.rows.cbegin(), whole.rows.cend(),
-                                [room](qreal row) { return row > room; }))
+                for (const qreal row : whole.rows)
+                    tall.append(row > room);
+                if (tall.contains(true))
                     limit = qMin(limit, qMax<qreal>(0, room - down));
             }
             const LimitScope scope(m_textLimit, limit);
             // As many rows as fit under the header on each page, at least one per page.
-            const TableMetrics &metrics = tableMetrics(*block.table, width);
-            const int count = int(metrics.rows.size());
+            const int count = int(tableMetrics(*block.table, width).rows.size());
             int row = 0;
             for (;;) {
-                const qreal room = pageHeight - used - (current.isEmpty() ? 0 : spacing);
+                const TableMetrics &metrics = tableMetrics(*block.table, width);
+                const qreal room = roomLeft();
                 int fits = 0;
                 qreal rows = 0;
                 while (row + fits < count &&
@@ -801,6 +811,35 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
                     ++fits;
                 }
                 const bool nothingFits = count > 0 ? fits == 0 : metrics.header > room;
+                // A row no page holds whole, next: cut to the rest of this page, below the rows
+                // that fit here.
+                const int next = row + fits;
+                if (next < count && tall.at(next) && !(current.isEmpty() && fits == 0) &&
+                    room - metrics.header - rows >= leastRoom) {
+                    const auto measure = [&] {
+                        const TableMetrics &cut = tableMetrics(*block.table, width);
+                        qreal height = cut.header;
+                        for (int at = row; at <= next; ++at)
+                            height += cut.rows.at(at);
+                        return height;
+                    };
+                    const qreal here = qMin(limit, fittingLimit(measure, room));
+                    qreal height = 0;
+                    {
+                        const LimitScope hereScope(m_textLimit, here);
+                        height = measure();
+                    }
+                    if (height <= room) {
+                        place(Piece{i, row, next + 1, here}, height);
+                        row = next + 1;
+                        if (row >= count)
+                            break;
+                        turnPage();
+                        continue;
+                    }
+                    // The rows measured again at the table's own limit.
+                    tableMetrics(*block.table, width);
+                }
                 if (nothingFits && !current.isEmpty()) {
                     turnPage();
                     continue;
@@ -809,8 +848,7 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
                     rows = metrics.rows.at(row);
                     fits = 1;
                 }
-                used += (current.isEmpty() ? 0 : spacing) + metrics.header + rows;
-                current.append(Piece{i, row, row + fits, limit});
+                place(Piece{i, row, row + fits, limit}, metrics.header + rows);
                 row += fits;
                 if (row >= count)
                     break;
@@ -818,18 +856,36 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
             }
             continue;
         }
-        // A block taller than a page has its texts cut to what one page holds.
         qreal limit = sheetLimit;
         qreal height = blockHeight(i, width);
+        // Room between blocks never starts a page: where it runs past one, the page's end is
+        // the room.
+        if (block.kind == DocumentDescription::Kind::Gap) {
+            if (!current.isEmpty() && height > roomLeft())
+                turnPage();
+            if (current.isEmpty() && !result.isEmpty())
+                continue;
+        }
         if (height > pageHeight) {
-            limit = qMin(limit, fittingLimit([&] { return blockHeight(i, width); }, pageHeight));
+            // A block no page holds whole has its texts cut: to the rest of this page, or to
+            // what one page holds.
+            const auto measure = [&] { return blockHeight(i, width); };
+            const qreal room = roomLeft();
+            if (!current.isEmpty() && room >= leastRoom) {
+                const qreal here = qMin(limit, fittingLimit(measure, room));
+                const LimitScope scope(m_textLimit, here);
+                if (measure() <= room) {
+                    place(Piece{i, 0, -1, here}, measure());
+                    continue;
+                }
+            }
+            limit = qMin(limit, fittingLimit(measure, pageHeight));
             const LimitScope scope(m_textLimit, limit);
-            height = blockHeight(i, width);
+            height = measure();
         }
         if (!current.isEmpty() && used + spacing + height > pageHeight)
             turnPage();
-        used += (current.isEmpty() ? 0 : spacing) + height;
-        current.append(Piece{i, 0, -1, limit});
+        place(Piece{i, 0, -1, limit}, height);
     }
     if (!current.isEmpty() || result.isEmpty())
         result.append(current);

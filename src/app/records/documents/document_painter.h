@@ -50,12 +50,13 @@ public:
         qreal textLimit = unlimited;
     };
 
-    // The blocks split into pages of at most `pageHeight`: a table breaks between its rows and
-    // repeats its header row; any other block that does not fit goes whole onto the next page (one
-    // taller than a page gets a page of its own). What no page can hold whole is cut, its cut
-    // texts ending with "…": a block taller than a page, a table row taller than a page under its
-    // header, and on a one-page sheet whatever would run past its page; the blocks after it are
-    // laid out whole.
+    // The blocks split into pages of at most `pageHeight`, filled in order: a table breaks between
+    // its rows and repeats its header row; any other block that does not fit goes whole onto the
+    // next page, and a gap never starts a page. What no page can hold whole is cut, its cut texts
+    // ending with "…": a block taller than a page, and a table row taller than a page under its
+    // header, each cut to the rest of the page it starts on (or to a whole page, where less than
+    // a quarter of one is left), and on a one-page sheet whatever would run past its page; the
+    // blocks after it are laid out whole.
     QList<QList<Piece>> pages(qreal width, qreal pageHeight) const;
 
     // Paints the given pieces (every block when empty) from the painter's origin down, recording
