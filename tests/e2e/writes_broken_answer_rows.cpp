@@ -126,6 +126,20 @@ const Held<InventoryProvider> kSuppliers{
     loads(&InventoryProvider::fetchSuppliers),
     [](InventoryProvider &holder) { return !holder.supplierStore().loadRunning(); }};
 
+const Held<InventoryProvider> kProductMetadata{
+    [](InventoryProvider &holder) { return holder.fetchMetadata(true); }};
+
+// A product catalogue's entry added by `add` under the tag, listed in the products' metadata.
+Row catalogueEntryRow(const char *name, const char *path, const char *key, const char *tag,
+                      QCoro::Task<WriteOutcome> (InventoryProvider::*add)(QString)) {
+    return {name, "POST", false, tag, [path, key, add](const QString &tag) {
+                return kProductMetadata.start(
+                    QString::fromLatin1(path),
+                    [add, tag](InventoryProvider &holder) { return (holder.*add)(tag); },
+                    listed("/inventory/products/metadata", key, tag));
+            }};
+}
+
 QList<Row> inventoryRows() {
     return {
         {"product", "POST", false, "CloseProd",
@@ -150,6 +164,12 @@ QList<Row> inventoryRows() {
                  },
                  listed("/inventory/products", "name", tag));
          }},
+        catalogueEntryRow("product colour", "/vehicles/colors", "color", "CloseTint",
+                          &InventoryProvider::addColor),
+        catalogueEntryRow("product unit", "/units", "name", "CloseUnit",
+                          &InventoryProvider::addUnit),
+        catalogueEntryRow("manufacturer", "/manufacturers", "type", "CloseMaker",
+                          &InventoryProvider::addManufacturer),
         {"supplier", "POST", false, "CloseSupp",
          [](const QString &tag) {
              const Json body = supplierBody(tag);
@@ -501,6 +521,32 @@ QList<Row> vehicleAndOtherRows() {
                      return holder.addBranch(shown, body);
                  },
                  listed("/branch/list", "branch_name", tag));
+         }},
+        {"vehicle brand", "PUT", true, "EditBrand",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->brandStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->brandStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/brands/") + id,
+                 [id, tag](VehicleProvider &holder) {
+                     return holder.updateBrand(id, QStringLiteral("1"), tag);
+                 },
+                 listed("/vehicles/brands/list", "vehicle_brand", tag));
+         }},
+        {"vehicle model", "PUT", true, "EditModel",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->modelStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->modelStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/models/") + id,
+                 [id, tag](VehicleProvider &holder) {
+                     return holder.updateModel(id, QStringLiteral("1"), tag);
+                 },
+                 listed("/vehicles/models/list", "model_name", tag));
          }},
         {"note", "POST", false, "CloseNote",
          [](const QString &tag) {
