@@ -152,6 +152,13 @@ RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
     rules.merged = [](const ProductModel &held, const Json &fields) -> std::optional<ProductModel> {
         return mergedProduct(held, fields);
     };
+    // The form sends the unit's id under "unit" as well, the key a listed product holds its
+    // unit's name under: what the product shows of its body leaves it out.
+    rules.sentRecord = [](const Json &fields) {
+        Json shown = fields;
+        shown.erase("unit");
+        return ProductModel::fromJson(shown);
+    };
     return rules;
 }
 
@@ -167,6 +174,13 @@ RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
     rules.merged = [](const SupplierModel &held,
                       const Json &fields) -> std::optional<SupplierModel> {
         return mergedSupplier(held, held.id, fields);
+    };
+    // The form sends the town's id under "city" as well, the key a listed supplier holds the
+    // town's name under: what the supplier shows of its body leaves it out.
+    rules.sentRecord = [](const Json &fields) {
+        Json shown = fields;
+        shown.erase("city");
+        return SupplierModel::fromJson(shown);
     };
     return rules;
 }

@@ -38,13 +38,18 @@ bool sameValue(const Json &want, const Json &have) {
 
 } // namespace
 
-QString ContentProbe::of(const Json &record) {
+QString ContentProbe::of(const Json &record, const Json &blank) {
     if (!record.is_object())
         return QString();
     Json probe = Json::object();
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (it.key() == "id" || !isSet(it.value()))
             continue;
+        if (blank.is_object()) {
+            const auto unset = blank.find(it.key());
+            if (unset != blank.end() && sameValue(it.value(), *unset))
+                continue;
+        }
         probe[it.key()] =
             it.value().is_string() ? Json(trimmedText(it.value()).toStdString()) : it.value();
     }

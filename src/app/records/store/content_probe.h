@@ -13,8 +13,10 @@
 namespace ContentProbe {
 
 // The probe of a record's JSON form, as one text (its key among unsettled writes); empty when the
-// record holds no value to be found by.
-QString of(const Json &record);
+// record holds no value to be found by. A value equal to `blank`'s under the same key (the JSON
+// form of a record made from no values: its defaults) is left out: the body did not give it, and
+// the server's record may show another.
+QString of(const Json &record, const Json &blank = Json::object());
 
 // Whether a held record's JSON form holds every value of `probe` (a text `of` made).
 bool matches(const Json &probe, const Json &held);

@@ -667,7 +667,11 @@ private:
             // server's record does not.
             const Record sent =
                 m_rules.sentRecord ? m_rules.sentRecord(body) : Record::fromJson(body);
-            return ContentProbe::of(sent.toJson());
+            // A record made from no values shows the defaults, which the body did not give.
+            const Json none = Json::object();
+            const Record blank =
+                m_rules.sentRecord ? m_rules.sentRecord(none) : Record::fromJson(none);
+            return ContentProbe::of(sent.toJson(), blank.toJson());
         } else {
             return QString();
         }

@@ -1,0 +1,589 @@
+#include "writes_broken_answer_rows.h"
+
+#include "e2e_backend_api.h"
+#include "models/extra_system_models.h"
+#include "providers/account_provider.h"
+#include "providers/branch_provider.h"
+#include "providers/custom_field_provider.h"
+#include "providers/inventory_provider.h"
+#include "providers/note_provider.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "support/test_app.h"
+#include "support/test_json.h"
+
+#include <QDate>
+#include <memory>
+
+namespace BrokenAnswerRows {
+namespace {
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+// How many objects in `value`, at any depth, hold `tag` under `key`.
+int holding(const Json &value, const char *key, const QString &tag) {
+    int found = 0;
+    if (value.is_object()) {
+        const auto it = value.find(key);
+        if (it != value.end() && it->is_string() &&
+            QString::fromStdString(it->get<std::string>()).trimmed() == tag)
+            ++found;
+        for (const auto &[name, item] : value.items())
+            found += holding(item, key, tag);
+    } else if (value.is_array()) {
+        for (const Json &item : value)
+            found += holding(item, key, tag);
+    }
+    return found;
+}
+
+// The backend's records at `listPath` (every page) holding `tag` under `key`.
+std::function<int()> listed(const char *listPath, const char *key, const QString &tag) {
+    return [path = QString::fromLatin1(listPath), key, tag] {
+        return holding(E2eApi::get(path, Json{{"per_page", 1000}}).body, key, tag);
+    };
+}
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A holder made and its list loaded as its page loads it (every load ended where `loaded` says
+// so), then `write` sent once per press.
+template <class Holder> struct Held {
+    std::function<QCoro::Task<>(Holder &)> load;
+    std::function<bool(Holder &)> loaded = {};
+
+    // The started write of `path`, made by `write` on the loaded holder.
+    Started start(const QString &path, std::function<QCoro::Task<WriteOutcome>(Holder &)> write,
+                  std::function<int()> stored) const {
+        auto holder = std::make_shared<Holder>();
+        runTask(load(*holder));
+        Started started;
+        started.path = path;
+        if (loaded && !TestWait::until([&] { return loaded(*holder); }))
+            started.failure = QStringLiteral("the list did not load");
+        started.press = [holder, write] { return runTask(write(*holder)); };
+        started.stored = std::move(stored);
+        return started;
+    }
+    // The holder itself once loaded, for an update that names a held record; none when its
+    // list did not load.
+    std::shared_ptr<Holder> loadedHolder() const {
+        auto holder = std::make_shared<Holder>();
+        runTask(load(*holder));
+        if (loaded && !TestWait::until([&] { return loaded(*holder); }))
+            return nullptr;
+        return holder;
+    }
+};
+
+Started notLoaded() {
+    Started started;
+    started.failure = QStringLiteral("the list of the record to change did not load");
+    return started;
+}
+
+template <class Holder>
+std::function<QCoro::Task<>(Holder &)> loads(QCoro::Task<> (Holder::*load)()) {
+    return [load](Holder &holder) { return (holder.*load)(); };
+}
+
+// ---- Inventory ---------------------------------------------------------------------------------
+
+// The product form's body: a Bosch part in pieces from the first supplier at the main branch,
+// its purchase date today.
+Json productBody(const QString &number, const QString &name) {
+    Json body = json(R"j({"product_no": "", "p_no": "", "purchase_date": "", "p_date": "",
+        "name": "", "branch_id": "1", "product_type_id": "1", "p_type": "1", "warranty": "6",
+        "unit_id": "1", "unit": "1", "supplier_id": "1", "sup_id": "1", "color_id": "",
+        "color": "", "price": "120.50", "discount": "", "Discount": "", "markup_margin": "10",
+        "margin": "10", "selling_price": "132.55", "sellingprice": "132.55"})j");
+    for (const char *key : {"product_no", "p_no"})
+        body[key] = utf8(number);
+    for (const char *key : {"purchase_date", "p_date"})
+        body[key] = utf8(today());
+    body["name"] = utf8(name);
+    return body;
+}
+
+// The supplier form's body: a supplier in Pune, the town's id also sent as "city".
+Json supplierBody(const QString &company) {
+    Json body = json(R"j({"company_name": "", "firstname": "Meera", "lastname": "Joshi",
+        "email": "meera@parts.test", "mobile": "9890011111", "mobile_no": "9890011111",
+        "landline_no": "", "gender": "female", "address": "Market Yard, Pune",
+        "country_id": "101", "state_id": "22", "city_id": "2707", "city": "2707"})j");
+    body["company_name"] = utf8(company);
+    return body;
+}
+
+const Held<InventoryProvider> kProducts{
+    loads(&InventoryProvider::fetchProducts),
+    [](InventoryProvider &holder) { return !holder.productStore().loadRunning(); }};
+const Held<InventoryProvider> kSuppliers{
+    loads(&InventoryProvider::fetchSuppliers),
+    [](InventoryProvider &holder) { return !holder.supplierStore().loadRunning(); }};
+
+const Held<InventoryProvider> kProductMetadata{
+    [](InventoryProvider &holder) { return holder.fetchMetadata(true); }};
+
+// A product catalogue's entry added by `add` under the tag, listed in the products' metadata.
+Row catalogueEntryRow(const char *name, const char *path, const char *key, const char *tag,
+                      QCoro::Task<WriteOutcome> (InventoryProvider::*add)(QString)) {
+    return {name, "POST", false, tag, [path, key, add](const QString &tag) {
+                return kProductMetadata.start(
+                    QString::fromLatin1(path),
+                    [add, tag](InventoryProvider &holder) { return (holder.*add)(tag); },
+                    listed("/inventory/products/metadata", key, tag));
+            }};
+}
+
+QList<Row> inventoryRows() {
+    return {
+        {"product", "POST", false, "CloseProd",
+         [](const QString &tag) {
+             const Json body = productBody(QStringLiteral("PR-") + tag, tag);
+             return kProducts.start(
+                 QStringLiteral("/inventory/products"),
+                 [body](InventoryProvider &holder) { return holder.addProduct(body); },
+                 listed("/inventory/products", "name", tag));
+         }},
+        {"product", "POST", true, "EditProd",
+         [](const QString &tag) {
+             auto holder = kProducts.loadedHolder();
+             if (!holder || holder->products().isEmpty())
+                 return notLoaded();
+             const ProductModel held = holder->products().value(0);
+             const Json body = productBody(held.productNo, tag);
+             return kProducts.start(
+                 QStringLiteral("/inventory/products/") + held.id,
+                 [body, id = held.id](InventoryProvider &holder) {
+                     return holder.updateProduct(id, body);
+                 },
+                 listed("/inventory/products", "name", tag));
+         }},
+        catalogueEntryRow("product colour", "/vehicles/colors", "color", "CloseTint",
+                          &InventoryProvider::addColor),
+        catalogueEntryRow("product unit", "/units", "name", "CloseUnit",
+                          &InventoryProvider::addUnit),
+        catalogueEntryRow("manufacturer", "/manufacturers", "type", "CloseMaker",
+                          &InventoryProvider::addManufacturer),
+        {"supplier", "POST", false, "CloseSupp",
+         [](const QString &tag) {
+             const Json body = supplierBody(tag);
+             return kSuppliers.start(
+                 QStringLiteral("/inventory/suppliers"),
+                 [body](InventoryProvider &holder) { return holder.addSupplier(body); },
+                 listed("/inventory/suppliers", "company_name", tag));
+         }},
+        {"supplier", "POST", true, "EditSupp",
+         [](const QString &tag) {
+             auto holder = kSuppliers.loadedHolder();
+             if (!holder || holder->suppliers().isEmpty())
+                 return notLoaded();
+             const QString id = holder->suppliers().value(0).id;
+             const Json body = supplierBody(tag);
+             return kSuppliers.start(
+                 QStringLiteral("/inventory/suppliers/") + id,
+                 [body, id](InventoryProvider &holder) { return holder.updateSupplier(id, body); },
+                 listed("/inventory/suppliers", "company_name", tag));
+         }},
+    };
+}
+
+// ---- People ------------------------------------------------------------------------------------
+
+// The person form's body for a person of the main branch in Pune.
+Json personBody(const QString &first, bool withPassword) {
+    Json body = json(R"j({"firstname": "", "lastname": "Kulkarni", "gender": "female",
+        "mobile": "9876512345", "email": "", "dob": "1990-04-12", "branch": "1",
+        "country_id": "101", "state_id": "22", "city_id": "2707", "city": "2707",
+        "address": "7 FC Road"})j");
+    body["firstname"] = utf8(first);
+    body["email"] = utf8(QString(first).remove(QLatin1Char(' ')).toLower() + "@people.test");
+    if (withPassword) {
+        body["password"] = "Kestrove#2026";
+        body["password_confirmation"] = "Kestrove#2026";
+    }
+    return body;
+}
+
+struct PersonKind {
+    const char *name;
+    const char *path;
+    const char *tag;
+    QCoro::Task<> (UserProvider::*load)();
+    QCoro::Task<WriteOutcome> (UserProvider::*add)(Json, FileEntries);
+    QCoro::Task<WriteOutcome> (UserProvider::*update)(QString, Json, FileEntries);
+    // The first held person's id.
+    QString (*firstId)(const UserProvider &holder);
+    QByteArray updateMethod;
+    bool (*loaded)(UserProvider &holder);
+};
+
+template <class Model> QString firstIdOf(const QList<Model> &people) {
+    return people.isEmpty() ? QString() : people.constFirst().id;
+}
+
+QList<Row> peopleRows() {
+    const QList<PersonKind> kinds{
+        {"customer", "/users/customers", "CloseCust", &UserProvider::fetchCustomers,
+         &UserProvider::addCustomer, &UserProvider::updateCustomer,
+         [](const UserProvider &h) { return firstIdOf(h.customers()); }, "PUT",
+         [](UserProvider &h) { return !h.customerStore().loadRunning(); }},
+        {"employee", "/users/employees", "CloseEmp", &UserProvider::fetchEmployees,
+         &UserProvider::addEmployee, &UserProvider::updateEmployee,
+         [](const UserProvider &h) { return firstIdOf(h.employees()); }, "POST",
+         [](UserProvider &h) { return !h.employeeStore().loadRunning(); }},
+        {"support staff", "/users/support-staff", "CloseStaff", &UserProvider::fetchSupportStaff,
+         &UserProvider::addSupportStaff, &UserProvider::updateSupportStaff,
+         [](const UserProvider &h) { return firstIdOf(h.supportStaff()); }, "POST",
+         [](UserProvider &h) { return !h.supportStaffStore().loadRunning(); }},
+        {"accountant", "/users/accountants", "CloseAcct", &UserProvider::fetchAccountants,
+         &UserProvider::addAccountant, &UserProvider::updateAccountant,
+         [](const UserProvider &h) { return firstIdOf(h.accountants()); }, "POST",
+         [](UserProvider &h) { return !h.accountantStore().loadRunning(); }},
+        {"branch admin", "/users/branch-admins", "CloseAdmin", &UserProvider::fetchBranchAdmins,
+         &UserProvider::addBranchAdmin, &UserProvider::updateBranchAdmin,
+         [](const UserProvider &h) { return firstIdOf(h.branchAdmins()); }, "POST",
+         [](UserProvider &h) { return !h.branchAdminStore().loadRunning(); }},
+    };
+    QList<Row> rows;
+    for (const PersonKind &kind : kinds) {
+        const Held<UserProvider> held{loads(kind.load), kind.loaded};
+        rows.append({kind.name, "POST", false, kind.tag, [kind, held](const QString &tag) {
+                         const Json body = personBody(tag, true);
+                         auto add = kind.add;
+                         return held.start(
+                             QString::fromLatin1(kind.path),
+                             [body, add](UserProvider &holder) { return (holder.*add)(body, {}); },
+                             listed(kind.path, "firstname", tag));
+                     }});
+        rows.append(
+            {kind.name, kind.updateMethod, true, "Edited", [kind, held](const QString &tag) {
+                 const auto loaded = held.loadedHolder();
+                 if (!loaded || kind.firstId(*loaded).isEmpty())
+                     return notLoaded();
+                 const QString id = kind.firstId(*loaded);
+                 const Json body = personBody(tag, false);
+                 auto update = kind.update;
+                 return held.start(
+                     QString::fromLatin1(kind.path) + QLatin1Char('/') + id,
+                     [body, update, id](UserProvider &holder) {
+                         return (holder.*update)(id, body, {});
+                     },
+                     listed(kind.path, "firstname", tag));
+             }});
+    }
+    return rows;
+}
+
+// ---- Accounts ----------------------------------------------------------------------------------
+
+const Held<AccountProvider> kTaxRates{
+    loads(&AccountProvider::fetchTaxRates),
+    [](AccountProvider &holder) { return !holder.taxRateStore().loadRunning(); }};
+const Held<AccountProvider> kPaymentMethods{
+    loads(&AccountProvider::fetchPaymentMethods),
+    [](AccountProvider &holder) { return !holder.paymentMethodStore().loadRunning(); }};
+const Held<AccountProvider> kExpenses{
+    loads(&AccountProvider::fetchExpenses),
+    [](AccountProvider &holder) { return !holder.expenseStore().loadRunning(); }};
+
+// The expense form's body: paid today at the main branch.
+Json expenseBody(const QString &label) {
+    Json body = json(R"j({"main_label": "", "status": 2, "date": "", "branch": "1",
+        "expense_entry": [88.4], "expense_label": ["Spares"]})j");
+    body["main_label"] = utf8(label);
+    body["date"] = utf8(today());
+    return body;
+}
+
+QList<Row> accountRows() {
+    return {
+        {"tax rate", "POST", false, "CloseTax",
+         [](const QString &tag) {
+             Json body =
+                 json(R"j({"taxrate": "", "tax": "12.5", "tax_number": "27ABCDE1234F1Z5"})j");
+             body["taxrate"] = utf8(tag);
+             return kTaxRates.start(
+                 QStringLiteral("/tax-rates"),
+                 [body](AccountProvider &holder) { return holder.addTaxRate(body); },
+                 listed("/tax-rates", "taxname", tag));
+         }},
+        {"payment method", "POST", false, "ClosePay",
+         [](const QString &tag) {
+             Json body = Json::object();
+             body["payment"] = utf8(tag);
+             return kPaymentMethods.start(
+                 QStringLiteral("/payment-methods"),
+                 [body](AccountProvider &holder) { return holder.addPaymentMethod(body); },
+                 listed("/payment-methods", "payment", tag));
+         }},
+        {"tax rate", "PUT", true, "EditTax",
+         [](const QString &tag) {
+             auto loaded = kTaxRates.loadedHolder();
+             if (!loaded || loaded->taxRates().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->taxRates().constFirst().id;
+             Json body = json(R"j({"taxrate": "", "tax": "18", "tax_number": "27AAPFU0939F1ZV"})j");
+             body["taxrate"] = utf8(tag);
+             return kTaxRates.start(
+                 QStringLiteral("/tax-rates/") + id,
+                 [body, id](AccountProvider &holder) { return holder.updateTaxRate(id, body); },
+                 listed("/tax-rates", "taxname", tag));
+         }},
+        {"payment method", "PUT", true, "EditPay",
+         [](const QString &tag) {
+             auto loaded = kPaymentMethods.loadedHolder();
+             if (!loaded || loaded->paymentMethods().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->paymentMethods().constFirst().id;
+             Json body = Json::object();
+             body["payment"] = utf8(tag);
+             return kPaymentMethods.start(
+                 QStringLiteral("/payment-methods/") + id,
+                 [body, id](AccountProvider &holder) {
+                     return holder.updatePaymentMethod(id, body);
+                 },
+                 listed("/payment-methods", "payment", tag));
+         }},
+        {"expense", "PUT", true, "EditExp",
+         [](const QString &tag) {
+             auto loaded = kExpenses.loadedHolder();
+             if (!loaded || loaded->expenses().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->expenses().constFirst().id;
+             const Json body = expenseBody(tag);
+             return kExpenses.start(
+                 QStringLiteral("/expense/") + id,
+                 [body, id](AccountProvider &holder) { return holder.updateExpense(id, body); },
+                 listed("/expense", "main_label", tag));
+         }},
+        {"expense", "POST", false, "CloseExp",
+         [](const QString &tag) {
+             const Json body = expenseBody(tag);
+             return kExpenses.start(
+                 QStringLiteral("/expense"),
+                 [body](AccountProvider &holder) { return holder.addExpense(body); },
+                 listed("/expense", "main_label", tag));
+         }},
+    };
+}
+
+// ---- Vehicles, branches and the rest ------------------------------------------------------------
+
+bool vehicleLoadsEnded(VehicleProvider &holder) {
+    return !holder.vehicleStore().loadRunning() && !holder.typeStore().loadRunning() &&
+           !holder.brandStore().loadRunning() && !holder.modelStore().loadRunning() &&
+           !holder.colorStore().loadRunning();
+}
+
+const Held<VehicleProvider> kVehicles{
+    [](VehicleProvider &holder) { return holder.fetchVehicles(true); }, &vehicleLoadsEnded};
+const Held<VehicleProvider> kCatalogues{
+    [](VehicleProvider &holder) { return holder.fetchMasterData(true); }, &vehicleLoadsEnded};
+const Held<VehicleProvider> kFuelTypes{
+    [](VehicleProvider &holder) { return holder.fetchMetadata(); }, &vehicleLoadsEnded};
+
+// The vehicle form's body: a Maruti Swift of customer 2 at the main branch.
+Json vehicleBody(const QString &plate) {
+    Json body = json(R"j({"vehical_id": 1, "vehicabrand": 1, "modelname": "Swift",
+        "customer": 2, "branch": 1, "number_plate": "", "chasicno": "MA3EWB22S00123456",
+        "engineno": "K12MN1234567", "fueltype": 2, "modelyear": "2022",
+        "odometerreading": 1200, "color": ["Fiery Red"], "price": 0.0, "dom": ""})j");
+    body["number_plate"] = utf8(plate);
+    return body;
+}
+
+VehicleModel shownVehicle(const QString &plate) {
+    VehicleModel vehicle;
+    vehicle.customerId = QStringLiteral("2");
+    vehicle.vehicleType = QStringLiteral("Car");
+    vehicle.brand = QStringLiteral("Maruti Suzuki");
+    vehicle.model = QStringLiteral("Swift");
+    vehicle.numberPlate = plate;
+    vehicle.chassisNo = QStringLiteral("MA3EWB22S00123456");
+    vehicle.engineNo = QStringLiteral("K12MN1234567");
+    vehicle.modelYear = QStringLiteral("2022");
+    vehicle.branchId = QStringLiteral("1");
+    vehicle.odometerReading = 1200;
+    return vehicle;
+}
+
+// A vehicle catalogue's entry: added under `tag` by `write`.
+Row catalogueRow(const char *name, const char *path, const char *listPath, const char *key,
+                 const char *tag, Held<VehicleProvider> held,
+                 std::function<QCoro::Task<WriteOutcome>(VehicleProvider &, QString)> write) {
+    return {name, "POST", false, tag, [path, listPath, key, held, write](const QString &tag) {
+                return held.start(
+                    QString::fromLatin1(path),
+                    [write, tag](VehicleProvider &holder) { return write(holder, tag); },
+                    listed(listPath, key, tag));
+            }};
+}
+
+Json branchBody(const QString &name) {
+    Json body = json(R"j({"branch_name": "", "contact_number": "9822000002",
+        "branch_email": "nashik@kestrove.test", "branch_address": "Datta Mandir Chowk",
+        "country_id": 101, "state_id": 22, "city_id": 2765})j");
+    body["branch_name"] = utf8(name);
+    return body;
+}
+
+QList<Row> vehicleAndOtherRows() {
+    QList<Row> rows{
+        {"vehicle", "POST", false, "MH12CL",
+         [](const QString &tag) {
+             const QString plate = QString(tag).remove(QLatin1Char(' ')).toUpper();
+             const Json body = vehicleBody(plate);
+             return kVehicles.start(
+                 QStringLiteral("/vehicles"),
+                 [body, plate](VehicleProvider &holder) {
+                     return holder.addVehicle(body, {}, shownVehicle(plate));
+                 },
+                 listed("/vehicles", "number_plate", plate));
+         }},
+        catalogueRow("vehicle type", "/vehicles/types", "/vehicles/types/list", "vehicle_type",
+                     "CloseType", kCatalogues,
+                     [](VehicleProvider &holder, QString tag) { return holder.addType(tag); }),
+        catalogueRow(
+            "vehicle brand", "/vehicles/brands", "/vehicles/brands/list", "vehicle_brand",
+            "CloseBrand", kCatalogues,
+            [](VehicleProvider &holder, QString tag) { return holder.addBrand("1", tag); }),
+        catalogueRow(
+            "vehicle model", "/vehicles/models", "/vehicles/models/list", "model_name",
+            "CloseModel", kCatalogues,
+            [](VehicleProvider &holder, QString tag) { return holder.addModel("1", tag); }),
+        catalogueRow("vehicle colour", "/vehicles/colors", "/vehicles/colors/list", "color",
+                     "CloseColour", kCatalogues,
+                     [](VehicleProvider &holder, QString tag) {
+                         return holder.addColor(tag, QStringLiteral("#32CD32"));
+                     }),
+        catalogueRow("fuel type", "/vehicles/fuel-types", "/vehicles/metadata", "fuel_type",
+                     "CloseFuel", kFuelTypes,
+                     [](VehicleProvider &holder, QString tag) { return holder.addFuelType(tag); }),
+        {"vehicle", "PUT", true, "MH14ED",
+         [](const QString &tag) {
+             auto loaded = kVehicles.loadedHolder();
+             if (!loaded || loaded->vehicleStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->vehicleStore().records().constFirst().id;
+             const QString plate = QString(tag).remove(QLatin1Char(' ')).toUpper();
+             const Json body = vehicleBody(plate);
+             VehicleModel shown = shownVehicle(plate);
+             shown.id = id;
+             return kVehicles.start(
+                 QStringLiteral("/vehicles/") + id,
+                 [body, id, shown](VehicleProvider &holder) {
+                     return holder.updateVehicle(id, body, {}, shown);
+                 },
+                 listed("/vehicles", "number_plate", plate));
+         }},
+        {"vehicle type", "PUT", true, "EditType",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->typeStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->typeStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/types/") + id,
+                 [id, tag](VehicleProvider &holder) { return holder.updateType(id, tag); },
+                 listed("/vehicles/types/list", "vehicle_type", tag));
+         }},
+        {"vehicle colour", "PUT", true, "EditColour",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->colorStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->colorStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/colors/") + id,
+                 [id, tag](VehicleProvider &holder) {
+                     return holder.updateColor(id, tag, QStringLiteral("#F5F5F0"));
+                 },
+                 listed("/vehicles/colors/list", "color", tag));
+         }},
+        {"branch", "POST", false, "CloseBranch",
+         [](const QString &tag) {
+             const Held<BranchProvider> held{
+                 loads(&BranchProvider::fetchBranches),
+                 [](BranchProvider &holder) { return !holder.branchStore().loadRunning(); }};
+             const Json body = branchBody(tag);
+             return held.start(
+                 QStringLiteral("/branch"),
+                 [body, tag](BranchProvider &holder) {
+                     BranchModel shown(QString(), tag, QStringLiteral("9822000002"),
+                                       QStringLiteral("nashik@kestrove.test"),
+                                       QStringLiteral("Datta Mandir Chowk"), 101, 22, 2765);
+                     return holder.addBranch(shown, body);
+                 },
+                 listed("/branch/list", "branch_name", tag));
+         }},
+        {"vehicle brand", "PUT", true, "EditBrand",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->brandStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->brandStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/brands/") + id,
+                 [id, tag](VehicleProvider &holder) {
+                     return holder.updateBrand(id, QStringLiteral("1"), tag);
+                 },
+                 listed("/vehicles/brands/list", "vehicle_brand", tag));
+         }},
+        {"vehicle model", "PUT", true, "EditModel",
+         [](const QString &tag) {
+             auto loaded = kCatalogues.loadedHolder();
+             if (!loaded || loaded->modelStore().records().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->modelStore().records().constFirst().id;
+             return kCatalogues.start(
+                 QStringLiteral("/vehicles/models/") + id,
+                 [id, tag](VehicleProvider &holder) {
+                     return holder.updateModel(id, QStringLiteral("1"), tag);
+                 },
+                 listed("/vehicles/models/list", "model_name", tag));
+         }},
+        {"note", "POST", false, "CloseNote",
+         [](const QString &tag) {
+             const Held<NoteProvider> held{loads(&NoteProvider::fetchNotes)};
+             return held.start(
+                 QStringLiteral("/notes"),
+                 [tag](NoteProvider &holder) {
+                     return holder.addNote(QStringLiteral("Asked for a quote"),
+                                           QStringLiteral("customer"), tag);
+                 },
+                 listed("/notes", "notes", tag));
+         }},
+        {"custom field", "POST", false, "CloseField",
+         [](const QString &tag) {
+             const Held<CustomFieldProvider> held{
+                 loads(&CustomFieldProvider::fetchCustomFields),
+                 [](CustomFieldProvider &holder) { return !holder.store().loadRunning(); }};
+             CustomFieldModel field;
+             field.formName = QStringLiteral("Vehicle");
+             field.label = tag;
+             return held.start(
+                 QStringLiteral("/custom-fields"),
+                 [field](CustomFieldProvider &holder) { return holder.addCustomField(field); },
+                 listed("/custom-fields/list", "label", tag));
+         }},
+    };
+    return rows;
+}
+
+} // namespace
+
+QList<Row> all() {
+    QList<Row> rows = inventoryRows();
+    rows.append(peopleRows());
+    rows.append(accountRows());
+    rows.append(vehicleAndOtherRows());
+    return rows;
+}
+
+} // namespace BrokenAnswerRows
