@@ -468,6 +468,41 @@ private slots:
         QCOMPARE(idsOf(holder->purchases()), QStringList({"12", "9", "10"}));
     }
 
+    // A purchase moves its products' stock on the server: once one is made, changed or deleted,
+    // the products and the stock rows read before are read again; a refused one reads nothing.
+    void purchaseWritesReadTheStockAgain_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("done");
+        for (const char *write : {"addPurchase", "updatePurchase", "deletePurchase"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 done").arg(write))) << write << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(write))) << write << false;
+        }
+    }
+    void purchaseWritesReadTheStockAgain() {
+        QFETCH(QString, write);
+        QFETCH(bool, done);
+        const WriteCase &c = writeCases()[write];
+        TestApp app;
+        auto holder = loadedHolder(app);
+        app.server().onJson(c.method, c.path,
+                            done ? c.doneReply : json(R"({"message": "Refused"})"),
+                            done ? 200 : 422);
+        app.server().onJson("GET", "/inventory/products", json(R"({"data": {"products": [
+            {"id": 4, "name": "Oil Filter", "stock_quantity": 19},
+            {"id": 5, "name": "Engine Oil", "stock_quantity": 24}]}})"));
+        app.server().onJson("GET", "/inventory/stock", json(R"({"data": {"stock": [
+            {"stock_id": 40, "product_id": 4, "product_name": "Oil Filter", "current_stock": 19},
+            {"stock_id": 50, "product_id": 5, "product_name": "Engine Oil",
+             "current_stock": 24}]}})"));
+        QCOMPARE(runTask(c.write(*holder)).ok, done);
+        QVERIFY(app.allAnswered());
+        QCOMPARE(app.server().requestsTo("GET", "/inventory/products").size(), done ? 1 : 0);
+        QCOMPARE(app.server().requestsTo("GET", "/inventory/stock").size(), done ? 1 : 0);
+        QTRY_COMPARE(productStockOf(*holder) + stockOf(*holder),
+                     done ? (QStringList{"4=19", "5=24", "4=19", "5=24"})
+                          : (QStringList{"4=15", "5=24", "9=2", "4=15", "5=24"}));
+    }
+
     void paymentReloadsThePurchasesFirst_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("done");

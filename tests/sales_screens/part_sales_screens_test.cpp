@@ -5,6 +5,7 @@
 #include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "core/utils/json.h"
+#include "providers/account_provider.h"
 #include "providers/sales_provider.h"
 #include "records/common/elided_label.h"
 #include "records/forms/item_row_editor.h"
@@ -97,8 +98,9 @@ void scriptPartSales(TestApp &app, const Json &sales = partSalesAnswer()) {
     app.server().onJson("GET", kPartSalePath + QStringLiteral("/metadata"), partSaleMetadata());
 }
 
-std::unique_ptr<TestWindow> openPartSales(TestApp &app, int rows, QSize size = {1280, 800}) {
-    scriptPartSales(app);
+std::unique_ptr<TestWindow> openPartSales(TestApp &app, int rows, QSize size = {1280, 800},
+                                          const Json &sales = partSalesAnswer()) {
+    scriptPartSales(app, sales);
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/sales-part"), size);
     if (!TestWait::until([&] {
@@ -332,6 +334,58 @@ private slots:
             QTRY_COMPARE(screen->snackBarText(), message);
             QCOMPARE(screen->snackBarColour(), AppTheme::error);
         }
+    }
+
+    // A sale with an invoice takes it along: the question says so, and what was received on it,
+    // before the user confirms; once money went, the receipts are read again.
+    void deleteSaysWhatGoesWithItsInvoice_data() {
+        QTest::addColumn<QString>("invoice");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("receiptReads");
+        QTest::newRow("money received on its invoice")
+            << "INV-SP000031" << 1249.6
+            << "Are you sure you want to delete sale \"SP000031\" (₹1250)? Its invoice "
+               "\"INV-SP000031\" is deleted with it. ₹1,249.60 was received on it; its payments "
+               "are deleted with it. This action cannot be undone."
+            << 1;
+        QTest::newRow("nothing received on its invoice")
+            << "INV-SP000031" << 0.0
+            << "Are you sure you want to delete sale \"SP000031\" (₹1250)? Its invoice "
+               "\"INV-SP000031\" is deleted with it. This action cannot be undone."
+            << 0;
+        QTest::newRow("no invoice")
+            << QString() << 0.0 << "Are you sure you want to delete sale \"SP000031\" (₹1250)?"
+            << 0;
+    }
+    void deleteSaysWhatGoesWithItsInvoice() {
+        QFETCH(QString, invoice);
+        QFETCH(double, paid);
+        QFETCH(QString, question);
+        QFETCH(int, receiptReads);
+        TestApp app;
+        Json sales = partSalesAnswer();
+        if (!invoice.isEmpty()) {
+            sales["data"][0]["invoice_number"] = invoice.toStdString();
+            sales["data"][0]["paid_amount"] = paid;
+        }
+        app.server().onJson("DELETE", kPartSalePath + "/31", Json{{"status", true}});
+        app.server().onJson("GET", "/invoices/payment", json(R"({"status": true, "data": []})"));
+        auto screen = openPartSales(app, 3, {1280, 800}, sales);
+        QVERIFY(screen);
+        screen->root().read<AccountProvider>();
+        QVERIFY(app.allAnswered());
+        const qsizetype receipts = app.server().requestsTo("GET", "/invoices/payment").size();
+
+        QVERIFY(choosePartSaleMenu(*screen, 0, "delete"));
+        QTRY_VERIFY(screen->find("confirmDialog"));
+        QCOMPARE(screen->textOf("dialogText"), question);
+        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
+        QTRY_COMPARE(partSaleIds(*screen), (QStringList{"32", "33"}));
+        QVERIFY(app.allAnswered());
+        QCOMPARE(app.server().requestsTo("DELETE", kPartSalePath + "/31").size(), 1);
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/payment").size() - receipts,
+                 qsizetype(receiptReads));
     }
 
     void editOpensTheFormWithTheSale() {

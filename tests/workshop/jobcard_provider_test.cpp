@@ -142,7 +142,11 @@ private slots:
         QCOMPARE(idsOf(holder->gatePasses()),
                  done ? (QStringList{"8", "9"}) : (QStringList{"7", "8", "9"}));
         QCOMPARE(changed.size(), done ? 1 : 2);
-        QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
+        QCOMPARE(app.server().requestsTo("DELETE", "/gatepass/delete/7").size(), 1);
+        // Deleted, the pass gave its job card back its state before the pass: the queue is read
+        // again.
+        QVERIFY(app.allAnswered());
+        QCOMPARE(app.server().requestsTo("GET", "/jobcards").size(), done ? 1 : 0);
     }
 
     void emptyIdIsNeverSent() {

@@ -186,7 +186,7 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
     if (const std::optional<Json> branch =
             m_store.find(kBillingBranches, billingText(invoice, "branch_id")))
         invoice["branch_name"] = branch->value("branch_name", Json());
-    invoice["taxes"] = InvoiceRecords::appliedTaxes(m_store, invoice);
+    invoice["taxes"] = InvoiceRecords::issuedTaxes(invoice);
     if (!detail)
         return invoice;
     invoice["garage_details"] = garageDetails(m_documents);

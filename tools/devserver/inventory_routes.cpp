@@ -4,6 +4,7 @@
 #include "money_json.h"
 #include "people_details.h"
 #include "record_store.h"
+#include "stock_moves.h"
 
 #include <QDate>
 
@@ -175,8 +176,13 @@ InventoryRoutes::Answer InventoryRoutes::records(const QByteArray &verb, const Q
         if (kind != QLatin1String("purchases") && textAt(fields, "name").trimmed().isEmpty() &&
             textAt(fields, "company_name").trimmed().isEmpty())
             return refused(422, "The name field is required.");
-        const Json record = m_store.create(collection, stored(kind, fields, Json::object()));
-        return ok("Created successfully", &record, 201);
+        const Json record = stored(kind, fields, Json::object());
+        if (kind == QLatin1String("purchases")) {
+            if (std::optional<Answer> refusal = purchaseStock(Json(), record))
+                return *refusal;
+        }
+        const Json created = m_store.create(collection, record);
+        return ok("Created successfully", &created, 201);
     }
     if (rest.size() == 1 && rest.constFirst() == QLatin1String("metadata") &&
         kind == QLatin1String("products")) {
@@ -194,6 +200,10 @@ InventoryRoutes::Answer InventoryRoutes::records(const QByteArray &verb, const Q
     if (verb == "GET")
         return ok(nullptr, &*current);
     if (verb == "DELETE") {
+        if (kind == QLatin1String("purchases")) {
+            if (std::optional<Answer> refusal = purchaseStock(*current, Json()))
+                return *refusal;
+        }
         m_store.remove(collection, id);
         if (kind == QLatin1String("purchases")) {
             for (const Json &payment : m_store.list(kInventoryPayments)) {
@@ -205,8 +215,30 @@ InventoryRoutes::Answer InventoryRoutes::records(const QByteArray &verb, const Q
     }
     if (verb != "PUT" && verb != "PATCH" && verb != "POST")
         return notAllowed();
-    const Json record = *m_store.update(collection, id, stored(kind, fields, *current));
+    const Json changed = stored(kind, fields, *current);
+    if (kind == QLatin1String("purchases")) {
+        if (std::optional<Answer> refusal = purchaseStock(*current, changed))
+            return *refusal;
+    }
+    const Json record = *m_store.update(collection, id, changed);
     return ok("Updated successfully", &record);
+}
+
+// What a purchase bought is in stock: a new one puts its units in, an edited one the difference,
+// a deleted one (`after` null) takes them back, refused when they are no longer there.
+std::optional<InventoryRoutes::Answer> InventoryRoutes::purchaseStock(const Json &before,
+                                                                      const Json &after) {
+    const auto linesOf = [](const Json &purchase) {
+        return StockMoves::quantitiesOf(
+            purchase.is_object() ? purchase.value("items", Json::array()) : Json::array());
+    };
+    const StockMoves::Quantities moved = StockMoves::difference(linesOf(after), linesOf(before));
+    if (const std::optional<QString> refusal = StockMoves::shortage(
+            m_store, moved,
+            QStringLiteral("Only %1 of %2 in stock: the purchase's %3 cannot be taken back.")))
+        return refused(422, utf8(*refusal).c_str());
+    StockMoves::move(m_store, moved);
+    return std::nullopt;
 }
 
 Json InventoryRoutes::stored(const QString &kind, const Json &fields, const Json &current) const {

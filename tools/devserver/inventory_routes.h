@@ -23,6 +23,8 @@ class RecordStore;
 //   stored with the display names their ids point to, and deletes;
 // - "/inventory/products/metadata": built on every request from "/manufacturers", "/units",
 //   "/vehicles/colors" and the suppliers, so that catalogue edits show at once;
+// - a purchase's lines are in its products' stock: made, it adds their units, edited the
+//   difference, deleted it takes them back (refused when they are no longer in stock);
 // - "/inventory/stock": one row per product (its own stock id); "/inventory/stock/manage" sets a
 //   product's stock;
 // - "/purchases/{id}/pay" records a payment (paid amount and payment status follow) and
@@ -55,6 +57,7 @@ private:
     Json storedProduct(const Json &fields, const Json &current) const;
     Json storedSupplier(const Json &fields, const Json &current) const;
     Json storedPurchase(const Json &fields, const Json &current) const;
+    std::optional<Answer> purchaseStock(const Json &before, const Json &after);
     QString nameIn(const QString &collection, const QString &id, const char *key) const;
 
     RecordStore &m_store;

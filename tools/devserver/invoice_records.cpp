@@ -74,6 +74,8 @@ bool recordsHoldsNumber(const Json &record, const char *key, const QString &numb
 
 // The sale's own payment fields, as its invoice has them.
 void recordsPaidAsInvoiced(Json &sale, const Json &invoice) {
+    // What deleting the sale would take away with its invoice.
+    sale["paid_amount"] = InvoiceRecords::paidOf(invoice);
     const qint64 code = recordsTextAt(invoice, {"payment_status_code"}).toLongLong();
     // A canceled invoice says nothing of what was paid at the counter.
     if (code < 0 || code > 2)
@@ -187,7 +189,7 @@ Json taxIds(const Json &sent) {
     return ids;
 }
 
-Json appliedTaxes(const RecordStore &store, const Json &invoice) {
+Json taxesToIssue(const RecordStore &store, const Json &invoice) {
     const Json *discount = recordsFirstOf(invoice, {"discount"});
     const Money::Paise discounted =
         Money::bill(recordsPaiseAt(invoice, {"total_amount"}),
@@ -213,10 +215,30 @@ Json appliedTaxes(const RecordStore &store, const Json &invoice) {
     return taxes;
 }
 
-double grandTotal(const RecordStore &store, const Json &invoice) {
+void issueTaxes(const RecordStore &store, Json &invoice) {
+    invoice["taxes"] = taxesToIssue(store, invoice);
+}
+
+void issueSeededTaxes(RecordStore &store) {
+    for (const Json &held : store.list(kRecordsInvoices)) {
+        const auto taxes = held.find("taxes");
+        if (taxes != held.end() && taxes->is_array())
+            continue;
+        Json invoice = held;
+        issueTaxes(store, invoice);
+        store.update(kRecordsInvoices, RecordStore::idText(held), invoice);
+    }
+}
+
+Json issuedTaxes(const Json &invoice) {
+    const auto taxes = invoice.find("taxes");
+    return taxes != invoice.end() && taxes->is_array() ? *taxes : Json::array();
+}
+
+double grandTotal(const Json &invoice) {
     Money::Paise grand = Money::paise(netAmount(recordsAmountAt(invoice, {"total_amount"}),
                                                 recordsAmountAt(invoice, {"discount"})));
-    for (const Json &tax : appliedTaxes(store, invoice))
+    for (const Json &tax : issuedTaxes(invoice))
         grand += recordsPaiseAt(tax, {"tax_amount"});
     return Money::number(grand);
 }

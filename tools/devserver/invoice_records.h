@@ -13,7 +13,7 @@ class RecordStore;
 
 // What every route that makes or shows an invoice shares (the invoice form's own create, a job
 // card's invoice, a part sale's, a payment, the reports): money to the paisa, a job card's lines
-// as invoice lines, each applied tax's share of the discounted total, the grand total those add
+// as invoice lines, the taxes an invoice is issued with and keeps, the grand total those add
 // up to, the payments that make the paid amount, the link between a job card and its invoice,
 // and the numbers already taken.
 namespace InvoiceRecords {
@@ -46,14 +46,27 @@ double linesTotal(const Json &lines);
 // The tax-rate ids a client sent (a list of ids as texts or numbers, or one id), as texts.
 Json taxIds(const Json &sent);
 
-// Each tax the invoice names under `Tax`, as the invoice detail shows it: `id`, `tax_name`,
+// Each tax the invoice names under `Tax`, from today's tax rates: `id`, `tax_name`,
 // `tax_percent` (the rate as stored) and `tax_amount`, the rate's share of the total after the
 // discount (a percentage), to the paisa. Ids no tax rate holds are left out.
-Json appliedTaxes(const RecordStore &store, const Json &invoice);
+Json taxesToIssue(const RecordStore &store, const Json &invoice);
 
-// The invoice's grand total as its rows add up: the net after the discount plus each applied
-// tax as `appliedTaxes` rounds it.
-double grandTotal(const RecordStore &store, const Json &invoice);
+// Stores on the invoice (`taxes`) the taxes it is issued with, as `taxesToIssue` gives them: an
+// invoice keeps each tax's name, rate and amount, so that a tax rate edited or deleted later
+// never changes an invoice already issued.
+void issueTaxes(const RecordStore &store, Json &invoice);
+
+// Issues their taxes to the held invoices that have none stored yet (seeds), once the tax rates
+// are seeded.
+void issueSeededTaxes(RecordStore &store);
+
+// The taxes the invoice was issued with (`taxes`), as every answer and sum reads them; an
+// invoice that names no tax, or was never issued any, has none.
+Json issuedTaxes(const Json &invoice);
+
+// The invoice's grand total as its rows add up: the net after the discount plus each tax it was
+// issued with.
+double grandTotal(const Json &invoice);
 
 // The sum of the payments in the invoice's `payment_records`, to the paisa.
 double paidOf(const Json &invoice);
@@ -75,7 +88,8 @@ void recordSeededPayments(RecordStore &store);
 // A part sale's payment state is its invoice's: a sale with an invoice (a part-sale invoice,
 // type 2, holding the sale's `invoice_number`) answers the invoice's status code as its
 // `payment_status` (0 unpaid, 1 partially paid, 2 paid) and, once paid on, the invoice's payment
-// method as its `payment`. The invoices are looked up once per answer, by number.
+// method as its `payment`, and the money received on the invoice as its `paid_amount`. The
+// invoices are looked up once per answer, by number.
 class PartSalePayments {
 public:
     explicit PartSalePayments(const RecordStore &store);

@@ -75,7 +75,8 @@ std::optional<RouteAnswer> refuseJobCard(const RecordStore &store, const Json &j
 
 std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, qint64 status,
                                        double paid, const QString &paymentNumber) {
-    const double grand = InvoiceRecords::grandTotal(store, invoice);
+    InvoiceRecords::issueTaxes(store, invoice);
+    const double grand = InvoiceRecords::grandTotal(invoice);
     invoice["grand_total"] = grand;
     if (status == 2)
         paid = grand;

@@ -25,7 +25,8 @@ struct Outcome {
 std::optional<RouteAnswer> refuseJobCard(const RecordStore &store, const Json &jobCard,
                                          const Json &customerId);
 
-// Prices a new invoice (its `total_amount`, `discount` and `Tax` set) and records what was paid:
+// Prices a new invoice (its `total_amount`, `discount` and `Tax` set), issuing it the taxes it
+// keeps from then on (`InvoiceRecords::issueTaxes`), and records what was paid:
 // status 2 pays the grand total, 3 keeps it canceled, any other takes `paid` as sent and the
 // status follows the payments. A payment gets `paymentNumber`, or a fresh one when that is blank;
 // an invoice without a payment carries no payment number. Refused: more paid than the grand

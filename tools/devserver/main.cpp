@@ -103,6 +103,8 @@ int main(int argc, char *argv[]) {
         if (!extra || !applySeeds(store, documents, *extra, &error))
             fail(QStringLiteral("seed file: %1").arg(error));
     }
+    // A seeded invoice keeps the taxes it was issued with, as every other one does.
+    InvoiceRecords::issueSeededTaxes(store);
     // A seeded invoice is dated when its job card's work ended, or later; its paid amount is made
     // of payments, as every other one's is.
     InvoiceRecords::dateAfterJobCards(store);

@@ -1,8 +1,10 @@
 #include "part_sale_routes.h"
 
 #include "invoice_records.h"
+#include "invoice_writes.h"
 #include "money_json.h"
 #include "record_store.h"
+#include "stock_moves.h"
 
 #include <QDate>
 #include <QString>
@@ -87,17 +89,21 @@ const char *const kSeedPartSales = R"json([
      {"product_id": 8, "Manufacturer_id": 4, "qty": 1, "price": 7500, "warranty": "1095"}]}
 ])json";
 
-// A sale that got an invoice number also gets its invoice in the shared invoice list, once: a
-// part-sale invoice (type 2) with the sale's lines, total and payment state.
-void storePartSaleInvoice(RecordStore &store, const Json &sale) {
+// The invoice of a sale: the part-sale invoice (type 2) holding the sale's invoice number.
+std::optional<Json> partSaleInvoiceOf(const RecordStore &store, const Json &sale) {
     const QString number = partSaleText(sale, "invoice_number");
     if (number.isEmpty())
-        return;
-    store.ensureCollection(kPartSaleInvoices);
+        return std::nullopt;
     for (const Json &invoice : store.list(kPartSaleInvoices)) {
-        if (partSaleText(invoice, "invoice_number") == number)
-            return;
+        if (partSaleText(invoice, "invoice_number") == number &&
+            partSaleText(invoice, "type_code") == QLatin1String("2"))
+            return invoice;
     }
+    return std::nullopt;
+}
+
+// What the invoice bills: the sale's lines, total, customer and branch.
+void billAsSold(Json &invoice, const Json &sale) {
     Json items = Json::array();
     for (const Json &line : sale.value("items", Json::array()))
         items.push_back(Json{{"description", line.value("product_name", Json(""))},
@@ -105,42 +111,147 @@ void storePartSaleInvoice(RecordStore &store, const Json &sale) {
                              {"rate", line.value("price", Json(0))},
                              {"amount", line.value("total_price", Json(0))},
                              {"product_id", line.value("product_id", Json())}});
-    const double total = partSaleNumber(sale, "total_amount");
-    const qint64 state = std::clamp<qint64>(qint64(partSaleNumber(sale, "payment_status")), 0, 2);
-    const char *const words[] = {"Unpaid", "Partially Paid", "Paid"};
+    const Json total = MoneyJson::number(MoneyJson::paise(sale.value("total_amount", Json(0))));
     const Json customer = sale.value("customer", Json::object());
-    Json invoice = Json::object();
-    invoice["invoice_number"] = partSaleUtf8(number);
     invoice["customer_id"] = customer.value("id", Json());
     invoice["customer_name"] = customer.value("name", Json());
     invoice["customer_mobile"] = customer.value("mobile", Json());
-    invoice["date"] = sale.value("date", Json());
     invoice["branch_id"] = sale.value("branch", Json::object()).value("id", Json());
     invoice["items"] = items;
     invoice["total_amount"] = total;
     invoice["discount"] = 0;
     invoice["grand_total"] = total;
+    invoice["taxes"] = Json::array();
+}
+
+// Money taken on the invoice apart from the sale's own payment at the counter.
+Money::Paise paidBesidesCounter(const Json &invoice) {
+    Money::Paise paid = 0;
+    for (const Json &payment : invoice.value("payment_records", Json::array())) {
+        if (payment.is_object() && payment.value("at_counter", false) != true)
+            paid += MoneyJson::paise(payment.value("amount", Json(0)));
+    }
+    return paid;
+}
+
+// What the sale says was paid at the counter, out of what the bill leaves (`room`): all of it
+// when paid, an advance of about half when partially paid, nothing when unpaid; an edit keeps
+// the counter's payment already taken, no more than the bill.
+Money::Paise paidAtCounter(const Json &sale, Money::Paise room, Money::Paise taken) {
+    const qint64 state = std::clamp<qint64>(qint64(partSaleNumber(sale, "payment_status")), 0, 2);
+    if (state == 2)
+        return room;
+    if (taken > 0)
+        return std::min(taken, room);
+    return state == 1 ? std::min(room, Money::wholeRupees(Money::percentOf(room, {50, 0}))) : 0;
+}
+
+// The sale's payment at the counter, as much as `paidAtCounter` says: recorded on the invoice as
+// one payment (marked `at_counter`), changed in place or taken away; the paid amount and status
+// follow (a canceled invoice stays canceled).
+void payAtCounter(RecordStore &store, Json &invoice, const Json &sale) {
+    const Money::Paise total = MoneyJson::paise(invoice.value("grand_total", Json(0)));
+    const Money::Paise room = std::max<Money::Paise>(0, total - paidBesidesCounter(invoice));
+    const auto atCounter = [](const Json &payment) {
+        return payment.is_object() && payment.value("at_counter", false) == true;
+    };
+    Money::Paise taken = 0;
+    bool recorded = false;
+    for (const Json &payment : invoice.value("payment_records", Json::array())) {
+        if (atCounter(payment)) {
+            taken += MoneyJson::paise(payment.value("amount", Json(0)));
+            recorded = true;
+        }
+    }
+    const Money::Paise due = paidAtCounter(sale, room, taken);
+    const QString note = due >= total ? QStringLiteral("Paid in full") : QStringLiteral("Advance");
+    if (recorded) {
+        // The first of the counter's payments carries it all.
+        Json kept = Json::array();
+        bool placed = false;
+        for (const Json &payment : invoice.value("payment_records", Json::array())) {
+            if (!atCounter(payment)) {
+                kept.push_back(payment);
+            } else if (due > 0 && !placed) {
+                Json changed = payment;
+                changed["amount"] = MoneyJson::number(due);
+                changed["note"] = partSaleUtf8(note);
+                kept.push_back(changed);
+                placed = true;
+            }
+        }
+        invoice["payment_records"] = kept;
+    } else if (due > 0) {
+        InvoiceRecords::addPayment(
+            invoice,
+            InvoiceRecords::freshPaymentNumber(store, partSaleText(invoice, "invoice_number")),
+            Money::number(due), invoice.value("payment_type", Json("Cash")),
+            invoice.value("date", Json()), note);
+        invoice["payment_records"].back()["at_counter"] = true;
+    }
+    const double paid = InvoiceRecords::paidOf(invoice);
+    invoice["paid_amount"] = paid;
+    if (partSaleText(invoice, "payment_status_code") != QLatin1String("3")) {
+        const int state = InvoiceRecords::paidState(Money::number(total), paid);
+        invoice["payment_status_code"] = state;
+        invoice["payment_status"] = InvoiceRecords::statusText(state);
+    }
+}
+
+// A sale that got an invoice number also gets its invoice in the shared invoice list, once: a
+// part-sale invoice (type 2) with the sale's lines, total and what was paid at the counter.
+void storePartSaleInvoice(RecordStore &store, const Json &sale) {
+    const QString number = partSaleText(sale, "invoice_number");
+    if (number.isEmpty() || partSaleInvoiceOf(store, sale))
+        return;
+    store.ensureCollection(kPartSaleInvoices);
+    for (const Json &invoice : store.list(kPartSaleInvoices)) {
+        if (partSaleText(invoice, "invoice_number") == number)
+            return;
+    }
+    Json invoice = Json::object();
+    invoice["invoice_number"] = partSaleUtf8(number);
+    invoice["date"] = sale.value("date", Json());
+    billAsSold(invoice, sale);
     invoice["paid_amount"] = 0.0;
-    invoice["payment_status_code"] = state;
-    invoice["payment_status"] = words[state];
+    invoice["payment_status_code"] = 0;
+    invoice["payment_status"] = InvoiceRecords::statusText(0);
     invoice["payment_type"] = sale.value("payment", Json("Cash"));
     invoice["type_code"] = 2;
     invoice["type"] = "Part Sale";
     invoice["details"] = partSaleUtf8(QStringLiteral("Part sale ") + partSaleText(sale, "bill_no"));
     invoice["sales_id"] = sale.value("id", Json());
     invoice["payment_records"] = Json::array();
-    // What was paid at the counter is the invoice's payment.
-    const Money::Paise whole = Money::paise(total);
-    const double paid =
-        Money::number(state == 2   ? whole
-                      : state == 1 ? Money::wholeRupees(Money::percentOf(whole, {50, 0}))
-                                   : 0);
-    if (paid > 0)
-        InvoiceRecords::addPayment(invoice, InvoiceRecords::freshPaymentNumber(store, number), paid,
-                                   invoice["payment_type"], invoice["date"],
-                                   state == 2 ? QStringLiteral("Paid in full")
-                                              : QStringLiteral("Advance"));
+    payAtCounter(store, invoice, sale);
     store.create(kPartSaleInvoices, invoice);
+}
+
+// The refusal of an edit that would bill less than was received on the invoice apart from the
+// counter's payment: that money is not the sale's to give back.
+std::optional<QString> partSaleInvoiceRefusal(const RecordStore &store, const Json &sale) {
+    const std::optional<Json> invoice = partSaleInvoiceOf(store, sale);
+    if (!invoice)
+        return std::nullopt;
+    const Money::Paise received = paidBesidesCounter(*invoice);
+    if (received <= MoneyJson::paise(sale.value("total_amount", Json(0))))
+        return std::nullopt;
+    return QStringLiteral("Payments of %1 are recorded against the invoice %2; the sale cannot "
+                          "bill less.")
+        .arg(QString::number(Money::number(received), 'f', 2),
+             partSaleText(*invoice, "invoice_number"));
+}
+
+// The invoice follows its sale: the lines, total, customer and branch, and the counter's payment.
+void followPartSaleInvoice(RecordStore &store, const Json &sale) {
+    std::optional<Json> held = partSaleInvoiceOf(store, sale);
+    if (!held) {
+        storePartSaleInvoice(store, sale);
+        return;
+    }
+    Json invoice = *held;
+    billAsSold(invoice, sale);
+    payAtCounter(store, invoice, sale);
+    store.update(kPartSaleInvoices, RecordStore::idText(invoice), invoice);
 }
 
 } // namespace
@@ -294,10 +405,9 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
         const Json record = stored(fields, Json());
         // A sale takes its parts out of stock, as the real server does; it cannot sell more
         // than is held.
-        const Quantities sold = quantitiesOf(record.value("items", Json::array()));
-        if (const std::optional<QString> refused = shortage(sold))
+        if (const std::optional<QString> refused =
+                takeStock(StockMoves::quantitiesOf(record.value("items", Json::array()))))
             return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
-        moveStock(sold, 1);
         const Json created = m_store.create(kPartSales, record);
         storePartSaleInvoice(m_store, created);
         return {201, partSaleReply(true, "Part sale created successfully", &created)};
@@ -326,8 +436,13 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
         return {200, partSaleReply(true, "Success", &shown)};
     }
     if (verb == "DELETE") {
+        // Its invoice goes with it, and the money received on it, as when the invoice is deleted.
+        const std::optional<Json> invoice = partSaleInvoiceOf(m_store, *held);
         m_store.remove(kPartSales, rest.at(0));
-        moveStock(quantitiesOf(held->value("items", Json::array())), -1);
+        if (invoice)
+            InvoiceWrites::remove(m_store, RecordStore::idText(*invoice));
+        takeStock(
+            StockMoves::negated(StockMoves::quantitiesOf(held->value("items", Json::array()))));
         return {200, partSaleReply(true, "Part sale deleted successfully")};
     }
     if (verb != "PUT" && verb != "PATCH" && verb != "POST")
@@ -335,57 +450,28 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     const Json products = fields.value("products", Json::array());
     if (!products.is_array() || products.empty())
         return {422, partSaleReply(false, "Add at least one product")};
-    // The sale's old lines go back to stock before its new ones are taken.
+    // Only the difference moves: the sale's old lines are back in stock as its new ones go.
     const Json changed = stored(fields, *held);
-    const Quantities before = quantitiesOf(held->value("items", Json::array()));
-    const Quantities after = quantitiesOf(changed.value("items", Json::array()));
-    moveStock(before, -1);
-    if (const std::optional<QString> refused = shortage(after)) {
-        moveStock(before, 1);
+    if (const std::optional<QString> refused = partSaleInvoiceRefusal(m_store, changed))
         return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
-    }
-    moveStock(after, 1);
+    if (const std::optional<QString> refused = takeStock(
+            StockMoves::difference(StockMoves::quantitiesOf(changed.value("items", Json::array())),
+                                   StockMoves::quantitiesOf(held->value("items", Json::array())))))
+        return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
     const Json record = *m_store.update(kPartSales, rest.at(0), changed);
-    storePartSaleInvoice(m_store, record);
+    followPartSaleInvoice(m_store, record);
     const Json shown = InvoiceRecords::PartSalePayments(m_store).shown(record);
     return {200, partSaleReply(true, "Part sale updated successfully", &shown)};
 }
 
-PartSaleRoutes::Quantities PartSaleRoutes::quantitiesOf(const Json &lines) {
-    Quantities units;
-    if (!lines.is_array())
-        return units;
-    for (const Json &line : lines)
-        if (line.is_object())
-            units[partSaleText(line, "product_id")] += qint64(partSaleNumber(line, "qty"));
-    return units;
-}
-
-std::optional<QString> PartSaleRoutes::shortage(const Quantities &wanted) const {
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        const std::optional<Json> product = m_store.find(kPartSaleProducts, it.key());
-        if (!product)
-            continue; // a product the store does not know is not counted
-        const qint64 held = qint64(partSaleNumber(*product, "stock_quantity"));
-        if (it.value() > held)
-            return QStringLiteral("Only %1 of %2 in stock.")
-                .arg(held)
-                .arg(partSaleText(*product, "name"));
-    }
+std::optional<QString> PartSaleRoutes::takeStock(const QMap<QString, qint64> &taken) {
+    const StockMoves::Quantities moved = StockMoves::negated(taken);
+    if (std::optional<QString> refused =
+            StockMoves::shortage(m_store, moved, QStringLiteral("Only %1 of %2 in stock.")))
+        return refused;
+    StockMoves::move(m_store, moved);
+    StockMoves::markUsed(m_store, taken);
     return std::nullopt;
-}
-
-void PartSaleRoutes::moveStock(const Quantities &units, int sign) {
-    for (auto it = units.cbegin(); it != units.cend(); ++it) {
-        const std::optional<Json> product = m_store.find(kPartSaleProducts, it.key());
-        if (!product)
-            continue;
-        const qint64 held = qint64(partSaleNumber(*product, "stock_quantity"));
-        const qint64 used = qint64(partSaleNumber(*product, "used_quantity"));
-        m_store.update(kPartSaleProducts, it.key(),
-                       Json{{"stock_quantity", held - sign * it.value()},
-                            {"used_quantity", std::max<qint64>(0, used + sign * it.value())}});
-    }
 }
 
 void PartSaleRoutes::seed(RecordStore &store) {

@@ -42,16 +42,11 @@ public:
     static void seed(RecordStore &store);
 
 private:
-    // Units per product id.
-    using Quantities = QMap<QString, qint64>;
-
     Json metadata() const;
     Json stored(const Json &fields, const Json &current) const;
-    // What a sale takes from the stock, and the refusal when a product has fewer units in stock.
-    static Quantities quantitiesOf(const Json &lines);
-    std::optional<QString> shortage(const Quantities &wanted) const;
-    // Takes the units out of stock (`sign` 1), or puts them back (-1).
-    void moveStock(const Quantities &units, int sign);
+    // Moves the stock by what a sale takes (`taken`, units per product), or refuses when a
+    // product has fewer units in stock.
+    std::optional<QString> takeStock(const QMap<QString, qint64> &taken);
 
     RecordStore &m_store;
 };

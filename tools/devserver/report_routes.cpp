@@ -4,6 +4,7 @@
 #include "money_json.h"
 #include "record_store.h"
 #include "route_answers.h"
+#include "stock_moves.h"
 
 #include <QDate>
 #include <QHash>
@@ -239,6 +240,8 @@ Json ReportRoutes::stockReport(const QUrlQuery &query) const {
     for (const Json &sale : partSales(QUrlQuery()))
         for (const Json &line : sale.value("items", Json::array()))
             inSales[reportText(line, "product_id")] += reportNumber(line, "qty");
+    // What was bought is what the purchases hold; stock held before any of them is not bought.
+    const StockMoves::Quantities bought = StockMoves::purchased(m_store);
     Json rows = Json::array();
     for (const Json &product : products(query)) {
         const QString id = RecordStore::idText(product);
@@ -247,7 +250,7 @@ Json ReportRoutes::stockReport(const QUrlQuery &query) const {
                             {"product_name", product.value("name", Json())},
                             {"manufacturer", product.value("manufacturer_name", Json())},
                             {"unit_price", reportNumber(product, "selling_price")},
-                            {"total_purchased_qty", stock + inServices[id] + inSales[id]},
+                            {"total_purchased_qty", double(bought.value(id))},
                             {"used_in_services_qty", inServices[id]},
                             {"used_in_part_sales_qty", inSales[id]},
                             {"current_stock_qty", stock}});

@@ -622,8 +622,10 @@ WorkshopRoutes::Answer WorkshopRoutes::gatePasses(const QByteArray &verb,
     if (segments.size() == 3 && second == QLatin1String("delete")) {
         if (verb != "DELETE" && verb != "POST")
             return workshopNotAllowed();
-        if (!m_store.remove(kGatePasses, segments.at(2)))
+        const std::optional<Json> gatePass = m_store.find(kGatePasses, segments.at(2));
+        if (!gatePass || !m_store.remove(kGatePasses, segments.at(2)))
             return workshopNotFound();
+        releaseJobCard(*gatePass);
         return workshopOk("Gate pass deleted successfully");
     }
     return workshopNotFound();
@@ -656,10 +658,29 @@ WorkshopRoutes::Answer WorkshopRoutes::storeGatePass(const Json &fields) {
     gatePass["security_checked_by"] =
         fields.value("security_checked_by", Json("Workshop Security"));
     gatePass["created_at"] = utf8(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    // The job card's state before the pass, which it takes again when the pass is deleted.
+    gatePass["jobcard_status"] = jobCard->value("status", Json());
     const Json created = m_store.create(kGatePasses, gatePass);
     m_store.update(
         kWorkshopJobCards, workshopText(*jobCard, "id"),
         Json{{"gatepass_no", created.at("gatepass_no")}, {"status", "Gate Pass Issued"}});
     const Json row = gatePassRow(created);
     return workshopOk("Gate pass created successfully", &row, 201);
+}
+
+// The pass's job card is as it was before the pass: its state then (a seeded pass names none:
+// Completed when its work is done, else In Progress), no pass number, so that it can be given a
+// pass again. A job card another pass has been given since keeps that one.
+void WorkshopRoutes::releaseJobCard(const Json &gatePass) {
+    std::optional<Json> jobCard =
+        m_store.find(kWorkshopJobCards, workshopText(gatePass, "jobcard_id"));
+    if (!jobCard || workshopText(*jobCard, "gatepass_no") != workshopText(gatePass, "gatepass_no"))
+        return;
+    QString status = workshopText(gatePass, "jobcard_status");
+    if (status.isEmpty() || status == QLatin1String("Gate Pass Issued"))
+        status = workshopText(*jobCard, "done_status_code") == QLatin1String("1")
+                     ? QStringLiteral("Completed")
+                     : QStringLiteral("In Progress");
+    m_store.update(kWorkshopJobCards, RecordStore::idText(*jobCard),
+                   Json{{"gatepass_no", nullptr}, {"status", utf8(status)}});
 }

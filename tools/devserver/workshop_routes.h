@@ -25,7 +25,8 @@ class RecordStore;
 //   and labour lines), "/metadata", "/<id>/process" and "/<id>/create-invoice" (GET: the
 //   invoice's prefill; POST: the invoice, which marks the job card invoiced);
 // - "/gatepass/store", "/gatepass/list" (with `customer` and `vehicle` objects) and
-//   "/gatepass/delete/<id>".
+//   "/gatepass/delete/<id>"; a pass marks its job card "Gate Pass Issued", and deleting it
+//   returns the job card to the state it had before.
 class WorkshopRoutes {
 public:
     WorkshopRoutes(RecordStore &store, const DocumentStore &documents);
@@ -55,6 +56,7 @@ private:
     Answer createInvoice(const QString &id, const Json &fields);
     Answer processJobCard(const QString &id, const Json &fields);
     Answer storeGatePass(const Json &fields);
+    void releaseJobCard(const Json &gatePass);
 
     Json serviceRow(Json service) const;
     Json jobCardRow(Json jobCard) const;

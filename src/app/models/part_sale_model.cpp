@@ -98,6 +98,7 @@ const FieldTable::Table<PartSaleModel> &PartSaleModel::fields() {
         {&P::totalAmount, {"total_amount", "amount", "total_price"}, "total_amount", Write::Always},
         {&P::paymentMode, {"payment", "payment_type"}, "payment", Write::Always, {}, false, true},
         {&P::invoiceNumber, {"invoice_number"}, nullptr},
+        {&P::paidAmount, {"paid_amount"}, nullptr},
         {&P::status, {}, "status", Write::Always},
         {.member = {},
          .writeKey = "items",

@@ -51,6 +51,9 @@ public:
     QString paymentMode = QStringLiteral("Cash");
     bool hasInvoice = false;
     std::optional<QString> invoiceNumber;
+    // The money received on its invoice (`paid_amount`), which goes with the sale when it is
+    // deleted; the server's, never written.
+    double paidAmount = 0;
     QString status = QStringLiteral("Completed");
     QList<PartSaleItemModel> items;
 

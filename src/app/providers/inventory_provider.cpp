@@ -407,7 +407,11 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteSupplier(QString supplierId) 
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addPurchase(Json body) {
-    return m_purchases.add(std::move(body));
+    QPointer<InventoryProvider> self(this);
+    const WriteOutcome outcome = co_await m_purchases.add(std::move(body));
+    if (self && outcome.ok)
+        followPurchasedStock();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, Json body) {
@@ -417,11 +421,27 @@ QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, 
     // Saved without a word: the list says what the server holds now.
     if (self && outcome.ok && !outcome.stored)
         co_await m_purchases.load(RecordStore<PurchaseModel>::LoadOptions{.showLoading = false});
+    if (self && outcome.ok)
+        followPurchasedStock();
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) {
-    return m_purchases.remove(std::move(purchaseId));
+    QPointer<InventoryProvider> self(this);
+    const WriteOutcome outcome = co_await m_purchases.remove(std::move(purchaseId));
+    if (self && outcome.ok)
+        followPurchasedStock();
+    co_return outcome;
+}
+
+QCoro::Task<> InventoryProvider::followPurchasedStock() {
+    QPointer<InventoryProvider> self(this);
+    if (m_products.known())
+        co_await m_products.load(
+            RecordStore<ProductModel>::LoadOptions{.showLoading = false, .notifyAtEnd = true});
+    if (self && m_stock.known())
+        co_await m_stock.load(
+            RecordStore<StockItemModel>::LoadOptions{.showLoading = false, .notifyAtEnd = true});
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {

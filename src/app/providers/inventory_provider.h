@@ -93,6 +93,8 @@ public:
     QCoro::Task<WriteOutcome> updateSupplier(QString supplierId, Json fields,
                                              FileEntries files = {});
     QCoro::Task<WriteOutcome> deleteSupplier(QString supplierId);
+    // A purchase moves its products' stock on the server: once one is added, changed or deleted,
+    // the product and stock lists read before are read again, silently.
     QCoro::Task<WriteOutcome> addPurchase(Json body);
     // The server's purchase replaces the held one, or goes to the top when none is held.
     QCoro::Task<WriteOutcome> updatePurchase(QString purchaseId, Json body);
@@ -138,6 +140,7 @@ private:
     RecordStore<StockAdjustmentModel>::Rules adjustmentRules();
 
     template <typename Record> QCoro::Task<> loadList(RecordStore<Record> &store);
+    QCoro::Task<> followPurchasedStock();
     // Adds a catalogue entry through `call`; `names` reads the catalogue's names, by which an
     // entry whose outcome is unknown is looked for before it is sent again.
     QCoro::Task<WriteOutcome>

@@ -105,5 +105,10 @@ QCoro::Task<WriteOutcome> JobCardProvider::processJobCard(QString jobCardId, Jso
 }
 
 QCoro::Task<WriteOutcome> JobCardProvider::deleteGatePass(QString gatePassId) {
-    return m_gatePasses.remove(std::move(gatePassId));
+    QPointer<JobCardProvider> self(this);
+    const WriteOutcome outcome = co_await m_gatePasses.remove(std::move(gatePassId));
+    // Its job card is back in the state it had before the pass: the queue reads it again.
+    if (self && outcome.ok)
+        fetchJobCards(true);
+    co_return outcome;
 }

@@ -46,6 +46,8 @@ public:
     // whose outcome is unknown is sent again on the next save: it completes the same job card once
     // more.
     QCoro::Task<WriteOutcome> processJobCard(QString jobCardId, Json body);
+    // The pass's job card goes back to its state before the pass on the server: once the delete
+    // is taken, the job cards are read again.
     QCoro::Task<WriteOutcome> deleteGatePass(QString gatePassId);
 
 private:

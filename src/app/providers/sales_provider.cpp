@@ -307,5 +307,11 @@ QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::deletePartSale(QString id) {
-    return m_partSales.remove(std::move(id));
+    const PartSaleModel *listed = m_partSales.find(id);
+    const bool received = listed && std::llround(listed->paidAmount * 100.0) > 0;
+    const WriteOutcome outcome = co_await m_partSales.remove(std::move(id));
+    // Its invoice went with it, and the payments on that: the receipts and reports follow.
+    if (outcome.ok && received)
+        RecordNews::tell(RecordNews::Records::Payments);
+    co_return outcome;
 }

@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
-#include "core/utils/money_text.h"
 #include "models/invoice_model.h"
 #include "providers/invoice_provider.h"
 #include "records/documents/document_actions.h"
@@ -12,9 +11,9 @@
 #include "screens/billing/payment_history_dialog.h"
 #include "ui/app_dialog.h"
 #include "widgets/documents/pdf_generator.h"
+#include "widgets/received_money_text.h"
 
 #include <QPointer>
-#include <cmath>
 
 namespace {
 
@@ -35,20 +34,8 @@ RecordRowDelegate::RowButton iconButton(const char *icon, const char *tooltip,
 QString deleteQuestion(const InvoiceModel &invoice) {
     QString question = QStringLiteral("Are you sure you want to delete invoice \"") +
                        invoice.invoiceNumber + QStringLiteral("\"? ");
-    if (std::llround(invoice.paidAmount * 100.0) > 0) {
-        const QString received = QStringLiteral("₹") + MoneyText::indian(invoice.paidAmount);
-        const qsizetype payments = invoice.paymentHistory ? invoice.paymentHistory->size() : 0;
-        if (payments == 1)
-            question += received + QStringLiteral(" was received on it; that payment is deleted "
-                                                  "with it. ");
-        else if (payments > 1)
-            question += received + QStringLiteral(" was received on it in %1 payments; those "
-                                                  "payments are deleted with it. ")
-                                       .arg(payments);
-        else
-            question += received +
-                        QStringLiteral(" was received on it; its payments are deleted with it. ");
-    }
+    const qsizetype payments = invoice.paymentHistory ? invoice.paymentHistory->size() : 0;
+    question += ReceivedMoneyText::deletedWith(invoice.paidAmount, payments);
     return question + QStringLiteral("This action cannot be undone.");
 }
 

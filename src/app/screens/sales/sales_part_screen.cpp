@@ -13,6 +13,7 @@
 #include "screens/sales/part_sale_table_model.h"
 #include "ui/app_icon.h"
 #include "ui/popup_menu.h"
+#include "widgets/received_money_text.h"
 
 #include <exception>
 
@@ -49,6 +50,10 @@ RecordListSource<SalesProvider, PartSaleModel> partSaleSource() {
     auto source = RecordListSource<SalesProvider, PartSaleModel>::ofStore(
         [](auto &holder) -> auto & { return holder.partSaleStore(); });
     source.load = [](SalesProvider &holder) { return holder.fetchPartSales(); };
+    // Through the holder: its invoice and the money on that go with the sale.
+    source.remove = [](SalesProvider &holder, QString id) {
+        return holder.deletePartSale(std::move(id));
+    };
     return source;
 }
 
@@ -63,8 +68,17 @@ void SalesPartScreen::search(const PartSaleModel &sale, SearchKey &key) {
 }
 
 QString SalesPartScreen::deleteQuestion(const PartSaleModel &sale) {
-    return QStringLiteral("Are you sure you want to delete sale \"") + sale.billNo +
-           QStringLiteral("\" (") + MoneyText::rupees(sale.totalAmount) + QStringLiteral(")?");
+    const QString question = QStringLiteral("Are you sure you want to delete sale \"") +
+                             sale.billNo + QStringLiteral("\" (") +
+                             MoneyText::rupees(sale.totalAmount) + QStringLiteral(")?");
+    // Its invoice goes with it, and the money received on that, as deleting the invoice says.
+    const QString invoice = sale.invoiceNumber.value_or(QString()).trimmed();
+    if (invoice.isEmpty())
+        return question;
+    return question + QStringLiteral(" Its invoice \"") + invoice +
+           QStringLiteral("\" is deleted with it. ") +
+           ReceivedMoneyText::deletedWith(sale.paidAmount, 0) +
+           QStringLiteral("This action cannot be undone.");
 }
 
 RecordListKind SalesPartScreen::listKind() {

@@ -26,7 +26,8 @@ public:
     // The texts the search looks in, regardless of case: the bill number, the customer, the
     // payment mode and the name of every line.
     static void search(const PartSaleModel &sale, SearchKey &key);
-    // "Are you sure you want to delete sale "SP1" (₹1250)?"
+    // "Are you sure you want to delete sale "SP1" (₹1250)?"; a sale with an invoice adds that its
+    // invoice is deleted with it, and what was received on that (`ReceivedMoneyText`).
     static QString deleteQuestion(const PartSaleModel &sale);
 
     // Null until a row is first shown.
