@@ -472,7 +472,9 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
             inv.taxRowAmount(tax));
     }
     chargeRow(QStringLiteral("Adjustment Amount(Paid Amount) (₹) :"), inv.paidAmount);
-    chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());
+    // A canceled invoice owes nothing more: it takes no payment.
+    if (!inv.isCanceled())
+        chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());
     auto *grand = new QFrame(charges);
     grand->setObjectName(QStringLiteral("detailGrandBar"));
     grand->setStyleSheet(AppTheme::sheet("QFrame#detailGrandBar { background: @billingOrange;"
