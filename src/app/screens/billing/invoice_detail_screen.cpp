@@ -5,6 +5,7 @@
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
+#include "models/service_model.h"
 #include "models/tax_rate_model.h"
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
@@ -330,12 +331,12 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
                          mapText(service, {"out_date"})},
                         box));
         boxColumn->addWidget(RecordUi::divider(box));
-        boxColumn->addWidget(
-            headedTable({"Assigned To", "Repair Category", "Service Type", "Details"},
-                        {mapText(service, {"assigned_to", "assign_to"}),
-                         mapText(service, {"repair_category"}), mapText(service, {"service_type"}),
-                         orElse(mapText(service, {"details"}), inv.details.value_or(QString()))},
-                        box));
+        boxColumn->addWidget(headedTable(
+            {"Assigned To", "Repair Category", "Service Type", "Details"},
+            {mapText(service, {"assigned_to", "assign_to"}), mapText(service, {"repair_category"}),
+             ServiceModel::typeWords(mapText(service, {"service_type"})),
+             orElse(mapText(service, {"details"}), inv.details.value_or(QString()))},
+            box));
         column->addWidget(box);
     }
 
