@@ -517,10 +517,12 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     connect(print, &QToolButton::clicked, this, [this] {
         DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
                                             QStringLiteral("InvoiceDetailScreen.print error:")};
-        DocumentActions::handOut(
+        DocumentIssuer::handOut(
             this, DocumentActions::Handout::Print,
-            [shown = m_invoice] { return PdfGenerator::generateInvoicePdf(shown); },
-            m_invoice.invoiceNumber, std::move(texts));
+            [shown = m_invoice](const DocumentIssuer &issuer) {
+                return PdfGenerator::generateInvoicePdf(shown, issuer);
+            },
+            m_invoice.invoiceNumber, std::move(texts), m_invoice.garageDetails);
     });
     const QUrl pdf(inv.pdfUrl.value_or(QString()), QUrl::StrictMode);
     const QString scheme = pdf.scheme().toLower();
