@@ -187,7 +187,7 @@ private slots:
         scriptOpening(app);
         app.server().replaceJson("GET", "/inventory/stock", json(R"j({"data": {"stock": [
             {"stock_id": 504, "product_id": 4, "product_no": "PR4",
-             "product_name": "Brake Pad Set (Front)", "supplier_name": "Karnataka Battery House",
+             "product_name": "Brake Pad Set (Front)", "supplier_name": "Karnataka Battery House Distributors",
              "current_stock": 10, "used_quantity": 3, "unit": "Pcs", "price": 280},
             {"stock_id": 505, "product_id": 5, "product_no": "PR5", "product_name": "Engine Oil",
              "supplier_name": "Malabar Spares", "current_stock": 24, "used_quantity": 0,
