@@ -432,7 +432,8 @@ private slots:
         auto screen = openPartSaleForm(app);
         QVERIFY(screen);
         auto *products = rowInput<AppDropdown>(*screen, "itemProduct", 0);
-        QTRY_VERIFY(itemTexts(products).contains(product));
+        // The held products, which name their manufacturers, have replaced the metadata's.
+        QTRY_VERIFY(itemTexts(products).contains(QStringLiteral("Wiper Blade")));
         QVERIFY(TestInput::choose(products, product));
         auto *makers = rowInput<AppDropdown>(*screen, "itemManufacturer", 0);
         // Its hint whole, not cut short.
