@@ -11,9 +11,12 @@
 #include "screens/users/customer_screens.h"
 #include "support/test_registry.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
 
 using namespace AdminFixtures;
 
@@ -65,6 +68,47 @@ private slots:
         QCOMPARE(tableRows(*screen, "customFieldTable"),
                  (QStringList{"Customer|Preferred Bay|dropdown|Yes|\u22EE",
                               "Invoice Footer|Fleet No|Text|No|\u22EE"}));
+    }
+
+    // The columns share the width by what their texts need: long labels show whole beside the
+    // short type and required columns, at 1000 and 1366 wide.
+    void labelsShowWholeWhereThereIsRoom_data() {
+        QTest::addColumn<int>("pageWidth");
+        QTest::newRow("1000 window beside the docked drawer") << 740;
+        QTest::newRow("narrow window") << 999;
+        QTest::newRow("1366 window beside the docked drawer") << 1106;
+    }
+    void labelsShowWholeWhereThereIsRoom() {
+        QFETCH(int, pageWidth);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", kFieldList, Json::parse(R"({"status": true, "data": [
+            {"id": 7, "form_name": "Customer", "label": "Preferred Service Centre",
+             "type": "dropdown", "options": ["Kochi", "Pune"]},
+            {"id": 8, "form_name": "Vehicle", "label": "Next Service Due Date", "type": "date"}]})"));
+        auto screen = openRoute(
+            QStringLiteral("/custom-fields"),
+            [](TestWindow &shown) { return tableRows(shown, "customFieldTable").size() == 2; },
+            QSize(pageWidth, 700));
+        QVERIFY(screen);
+        auto *table = screen->find<QTableView>("customFieldTable");
+        // What a cell paints: its text inset by 12 pixels each side and the style's margins; the
+        // form name in bold.
+        const int margins =
+            24 +
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        QStringList cut;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 4; ++column) {
+                QFont font = table->font();
+                font.setBold(column == 0);
+                const QString text = table->model()->index(row, column).data().toString();
+                if (QFontMetrics(font).elidedText(text, Qt::ElideRight,
+                                                  table->columnWidth(column) - margins) != text)
+                    cut << text;
+            }
+        QCOMPARE(cut, QStringList());
+        QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
     }
 
     void aFailedReloadKeepsTheRowsAndSaysSo() {

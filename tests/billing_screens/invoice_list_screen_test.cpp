@@ -376,6 +376,65 @@ private slots:
         QCOMPARE(InvoiceRowView::statusPasses(row, 3), status == QLatin1String("Unpaid"));
     }
 
+    // A canceled invoice takes no payment (the server refuses one): no place offers Pay Now on
+    // it or shows what it would owe, the list's row, the detail and the payment history alike.
+    void aCanceledInvoiceOffersNoPayment_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("payable");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("canceled by its code") << "51" << false << "";
+        QTest::newRow("canceled in words") << "52" << false << "";
+        QTest::newRow("unpaid") << "53" << true << "Due: ₹3500";
+    }
+    void aCanceledInvoiceOffersNoPayment() {
+        QFETCH(QString, id);
+        QFETCH(bool, payable);
+        QFETCH(QString, due);
+        const Json list = json(R"j({"status": true, "data": {"data": [
+            {"id": 51, "invoice_number": "INV-51", "customer_name": "Asha Kulkarni",
+             "grand_total": 3500, "paid_amount": 0, "payment_status_code": 3},
+            {"id": 52, "invoice_number": "INV-52", "customer_name": "Ravi Deshpande",
+             "grand_total": 3500, "paid_amount": 0, "payment_status": "Canceled"},
+            {"id": 53, "invoice_number": "INV-53", "customer_name": "Meera Patil",
+             "grand_total": 3500, "paid_amount": 0, "payment_status_code": 0}],
+            "current_page": 1, "last_page": 1}})j");
+        TestApp app;
+        scriptInvoiceOpening(app, list);
+        Json record = Json::object();
+        for (const Json &row : list["data"]["data"])
+            if (QString::number(row["id"].get<int>()) == id)
+                record = row;
+        app.server().onJson("GET", "/invoices/" + id, Json{{"status", true}, {"data", record}});
+        app.server().onJson("GET", "/invoices/" + id + "/payment-history",
+                            json(R"({"status": true, "grand_total": 3500, "paid_amount": 0,
+                                "payment_records": [{"payment_number": "P1", "amount": 0}]})"));
+        auto window = openInvoices(3);
+        QVERIFY(window);
+        const QByteArray row = id.toLatin1();
+        QCOMPARE(
+            ListRows::offers(window->listView(), row.constData(), own(InvoiceListScreen::PayNow)),
+            payable);
+        QCOMPARE(rowText(*window, row.constData(), &InvoiceRowView::due), due);
+
+        QVERIFY(
+            ListRows::click(window->listView(), row.constData(), own(InvoiceListScreen::History)));
+        QTRY_VERIFY(window->find(QStringLiteral("historyPaid")));
+        QCOMPARE(bool(window->find(QStringLiteral("historyDue"))), payable);
+
+        InvoiceModel given;
+        given.id = id;
+        TestWindow detailWindow([given](QWidget *parent) -> QWidget * {
+            return new InvoiceDetailScreen(given, parent);
+        });
+        QTRY_VERIFY(detailWindow.find(QStringLiteral("detailGrandTotal")));
+        auto *detail = detailWindow.find<InvoiceDetailScreen>(QString());
+        QTRY_COMPARE(labelText(detailWindow, "detailGrandTotal"), "3,500.00");
+        QStringList captions;
+        for (const auto &[label, figure] : detail->charges())
+            captions << label;
+        QCOMPARE(captions.contains(QStringLiteral("Due Amount (₹) :")), payable);
+    }
+
     void printAndShareHandOutTheInvoiceDocument() {
         TestApp app;
         scriptInvoiceOpening(app);

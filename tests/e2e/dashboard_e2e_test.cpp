@@ -1,6 +1,7 @@
 // The start page against the development backend: its tiles count what the backend holds, and
 // the calendar shows the backend's services, switches views and opens an entry's detail.
 
+#include "e2e_backend_api.h"
 #include "e2e_session.h"
 #include "records/api/api_client.h"
 #include "screens/dashboard/dashboard_row.h"
@@ -12,6 +13,7 @@
 #include "widgets/dashboard_calendar_widget.h"
 #include "widgets/stat_card.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,6 +58,53 @@ QString tileValue(DashboardScreen *dashboard, const QString &title) {
 class DashboardE2eTest : public QObject {
     Q_OBJECT
 private slots:
+    // A customer just added leads the recently joined, with the day it joined (today, on the
+    // backend's clock: UTC), before every seeded one.
+    void aCustomerJustAddedJoinedFirstWithItsDay() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(window.topPage()));
+        const QString before = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+        for (const char *first : {"Zara", "Kabir"}) {
+            const E2eApi::Reply made =
+                E2eApi::post(QStringLiteral("/users/customers"),
+                             Json{{"firstname", first},
+                                  {"lastname", "Fernandes"},
+                                  {"email", std::string(first) + "@example.in"},
+                                  {"mobile_no", "9847000000"}});
+            QVERIFY2(made.status == 200, qPrintable(made.message));
+        }
+        const QString after = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+        // The backend's own answer names them first, with their day.
+        const Json data = runTask(ApiClient::instance().get(QStringLiteral("/dashboard/admin")))
+                              .value("data", Json::object());
+        const Json joined = data.value("recently_joined_customers", Json::array());
+        QVERIFY(joined.size() >= 2);
+        QCOMPARE(QString::fromStdString(joined.at(0).value("name", std::string())),
+                 QStringLiteral("Kabir Fernandes"));
+        // The start page shows it once refreshed.
+        DashboardScreen *dashboard = qobject_cast<DashboardScreen *>(window.topPage());
+        QVERIFY(dashboard);
+        auto *refresh = window.visible<QAbstractButton>(QStringLiteral("headerRefresh"));
+        QVERIFY(refresh);
+        TestInput::click(refresh);
+        QStringList rows;
+        QTRY_VERIFY2((rows = rowTexts(dashboard, QStringLiteral("recentCustomersCard"),
+                                      QStringLiteral("customerRow"), {"rowTitle", "rowTrailing"}))
+                                 .size() >= 2 &&
+                         rows.constFirst().startsWith(QStringLiteral("Kabir")),
+                     qPrintable(rows.join(QStringLiteral(", "))));
+        // The one added last comes first.
+        const QStringList newest{QStringLiteral("Kabir Fernandes|"),
+                                 QStringLiteral("Zara Fernandes|")};
+        for (int at = 0; at < newest.size(); ++at)
+            QVERIFY2(rows.at(at) == newest.at(at) + before || rows.at(at) == newest.at(at) + after,
+                     qPrintable(rows.join(QStringLiteral(", "))));
+    }
+
     void dashboardCountsAndCalendar() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");

@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace PurchaseFixtures;
@@ -168,6 +169,70 @@ private slots:
                      qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
         const QRect menu = table->menuButtonRect(0);
         QCOMPARE(table->viewport()->rect().contains(menu), menuInSight);
+    }
+
+    // The columns share the width by what their texts need: where the page has the room, no
+    // supplier or product name is cut while a short column stands half empty.
+    void namesShowWholeWhereThereIsRoom_data() {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("1000 window beside the docked drawer") << 740 << false;
+        QTest::newRow("narrow window") << 999 << true;
+        QTest::newRow("1366 window beside the docked drawer") << 1106 << true;
+    }
+    void namesShowWholeWhereThereIsRoom() {
+        QFETCH(int, pageWidth);
+        QFETCH(bool, room);
+        TestApp app;
+        scriptOpening(app);
+        app.server().replaceJson("GET", "/inventory/stock", json(R"j({"data": {"stock": [
+            {"stock_id": 504, "product_id": 4, "product_no": "PR4",
+             "product_name": "Brake Pad Set (Front)", "supplier_name": "Karnataka Battery House Distributors",
+             "current_stock": 10, "used_quantity": 3, "unit": "Pcs", "price": 280},
+            {"stock_id": 505, "product_id": 5, "product_no": "PR5", "product_name": "Engine Oil",
+             "supplier_name": "Malabar Spares", "current_stock": 24, "used_quantity": 0,
+             "unit": "Litre", "price": 650}]}})j"));
+        auto window = openAt(
+            QStringLiteral("/stock-list"),
+            [](TestWindow &shown) {
+                auto *table = shown.find<StockTable>(QStringLiteral("stockTable"));
+                return table && table->model()->rowCount() == 2;
+            },
+            QSize(pageWidth, 700));
+        QVERIFY(window);
+        auto *table = window->find<StockTable>("stockTable");
+        // What the cell paints: its text inset by 12 and 8 pixels and the style's text margins.
+        const int margins =
+            20 +
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const QFontMetrics metrics(table->font());
+        QStringList cut;
+        QStringList roomy; // wider than its heading and its texts need
+        for (int column = 0; column < StockTable::ActionColumn; ++column) {
+            int need = table->horizontalHeader()->sectionSizeHint(column);
+            for (int row = 0; row < 2; ++row) {
+                const QString text = table->model()->index(row, column).data().toString();
+                need = qMax(need, metrics.horizontalAdvance(text) + margins);
+                if (metrics.elidedText(text, Qt::ElideRight,
+                                       table->columnWidth(column) - margins) != text)
+                    cut << QStringLiteral("%1 (%2 in %3)")
+                               .arg(text)
+                               .arg(metrics.horizontalAdvance(text) + margins)
+                               .arg(table->columnWidth(column));
+            }
+            if (table->columnWidth(column) > need + 2)
+                roomy << table->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        if (room)
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        // A name is cut only while no other column has room to spare.
+        QVERIFY2(cut.isEmpty() || roomy.isEmpty(),
+                 qPrintable(cut.join(QStringLiteral(", ")) + QStringLiteral(" while ") +
+                            roomy.join(QStringLiteral(", ")) + QStringLiteral(" have room")));
+        // Where there is room, the table takes no more than the page gives it.
+        const int used = table->horizontalHeader()->length();
+        QVERIFY2(!room || used <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(used).arg(table->viewport()->width())));
     }
 
     // The dialog's print and PDF icons hand the row's stock sheet to the printing plug-in: under

@@ -456,6 +456,52 @@ private slots:
                  QStringList({"Battery 35Ah", "Engine Oil 1L"}));
     }
 
+    // A product chosen before any manufacturer gives the line the product's own, shown in the
+    // line's manufacturer choice and sent with it; a product that names none leaves it unset.
+    void aProductChosenFirstNamesItsManufacturer_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("held product of Castrol") << "Engine Oil 1L"
+                                                 << "Castrol" << 6;
+        QTest::newRow("held product of Exide") << "Battery 35Ah"
+                                               << "Exide" << 12;
+        QTest::newRow("product naming no manufacturer") << "Wiper Blade"
+                                                        << "" << 0;
+    }
+    void aProductChosenFirstNamesItsManufacturer() {
+        QFETCH(QString, product);
+        QFETCH(QString, maker);
+        QFETCH(int, sent);
+        TestApp app;
+        app.server().onJson("GET", "/inventory/products",
+                            Json::parse(R"({"status": true, "data": {"products": [
+            {"id": 4, "name": "Battery 35Ah", "product_type_id": 12, "selling_price": 4800,
+             "stock_quantity": 3},
+            {"id": 5, "name": "Engine Oil 1L", "product_type_id": 6, "selling_price": 450.5,
+             "stock_quantity": 9},
+            {"id": 8, "name": "Wiper Blade", "selling_price": 300, "stock_quantity": 4}]}})"));
+        app.server().onJson("POST", kPartSalePath, Json::parse(R"({"status":true,"data":{
+            "id":41,"bill_no":"SP000034","customer_name":"Meera Nair","total_amount":1}})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        auto *products = rowInput<AppDropdown>(*screen, "itemProduct", 0);
+        // The held products, which name their manufacturers, have replaced the metadata's.
+        QTRY_VERIFY(itemTexts(products).contains(QStringLiteral("Wiper Blade")));
+        QVERIFY(TestInput::choose(products, product));
+        auto *makers = rowInput<AppDropdown>(*screen, "itemManufacturer", 0);
+        // Its hint whole, not cut short.
+        QCOMPARE(makers->hint(), QStringLiteral("--Select Manufacturer"));
+        QTRY_COMPARE(makers->selectedItem() ? makers->selectedItem()->text : QString(), maker);
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Sunita"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 1);
+        const Json body = app.server().requestsTo("POST", kPartSalePath).first().json();
+        const Json sentMaker = body["products"][0]["Manufacturer_id"];
+        QVERIFY2(sentMaker == Json(sent), sentMaker.dump().c_str());
+    }
+
     void aLateLookupForAnotherManufacturerIsDropped() {
         TestApp app;
         ScriptedResponse slow = ScriptedResponse::json(

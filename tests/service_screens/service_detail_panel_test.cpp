@@ -107,6 +107,51 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
+    // The band names the customer in full and the service type is in the lists' words, not the
+    // wire's.
+    void theCustomerAndTypeReadAsTheListsShowThem_data() {
+        QTest::addColumn<Json>("data");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        const auto detail = [](const char *customer, const char *more) {
+            Json data = Json::parse(R"({"service": {"id": 9, "job_no": "JC-9",
+                "customer_name": "Row Name"}})");
+            if (*customer)
+                data["customer"] = Json::parse(customer);
+            if (*more)
+                data["more_info"] = Json::parse(more);
+            return data;
+        };
+        QTest::newRow("first and last name, paid")
+            << detail(R"({"name": "Aarav", "lastname": "Sharma"})", R"({"service_type": "paid"})")
+            << "Aarav Sharma"
+            << "Paid";
+        QTest::newRow("first name alone, free")
+            << detail(R"({"name": "Aarav", "lastname": null})", R"({"service_type": "FREE"})")
+            << "Aarav"
+            << "Free";
+        QTest::newRow("no customer map, repeat")
+            << detail("", R"({"service_type": " repeat "})") << "Row Name"
+            << "Repeat";
+        QTest::newRow("blank name, a type of the server's own")
+            << detail(R"({"name": "", "lastname": " "})", R"({"service_type": "Warranty"})")
+            << "Row Name"
+            << "Warranty";
+        QTest::newRow("no type") << detail(R"({"name": "Priya", "lastname": "Nair"})", R"({})")
+                                 << "Priya Nair"
+                                 << "-";
+    }
+    void theCustomerAndTypeReadAsTheListsShowThem() {
+        QFETCH(Json, data);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        TestApp app;
+        TestWindow *screen = openPanel(app, data);
+        QVERIFY(screen);
+        QCOMPARE(screen->textOf("serviceCustomerName"), name);
+        QCOMPARE(screen->textOf("info_Service_Type"), type);
+    }
+
     void bandShowsOnlyTheContactsItHas() {
         TestApp app;
         TestWindow *screen =

@@ -184,6 +184,8 @@ Json DashboardRoutes::dashboard() const {
         data["paid_services"].push_back(serviceItem(paidDone.at(i)));
 
     QList<Json> customers = m_store.list(kDashCustomers);
+    // Newest first: of those who joined at the same moment, the one added last.
+    std::reverse(customers.begin(), customers.end());
     std::stable_sort(customers.begin(), customers.end(), [](const Json &a, const Json &b) {
         return dashText(a, "created_at") > dashText(b, "created_at");
     });

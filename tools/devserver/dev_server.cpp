@@ -406,9 +406,10 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     }
     if (verb == "POST" && !target.id) {
         keepFiles(body);
-        const Json fields =
-            peopleWrite(target.collection, ComplianceRoutes::shapeWrite(m_store, target.collection,
-                                                                        body.fields, std::nullopt));
+        const Json fields = peopleCreate(
+            target.collection,
+            ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields, std::nullopt),
+            QDateTime::currentDateTimeUtc());
         const Json record = m_store.create(target.collection, fields);
         return success("Created successfully", &record, 201);
     }

@@ -559,6 +559,15 @@ Json peopleWrite(const QString &collection, const Json &sent) {
     return fields;
 }
 
+Json peopleCreate(const QString &collection, const Json &sent, const QDateTime &now) {
+    Json fields = peopleWrite(collection, sent);
+    if (collection.startsWith(QLatin1String("/users/")) && fields.is_object() &&
+        (!fields.contains("created_at") || fields.at("created_at").is_null()))
+        fields["created_at"] =
+            now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    return fields;
+}
+
 void seedPeopleRelatedRecords(RecordStore &store) {
     const Json seeds = Json::parse(kRelatedSeeds);
     for (auto it = seeds.begin(); it != seeds.end(); ++it) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,10 @@ RowView peopleRowView(const QString &collection, const RecordStore &store);
 // `branch`, the records (and their readers) hold it as `branch_id`. Other collections' fields
 // are returned unchanged.
 Json peopleWrite(const QString &collection, const Json &sent);
+// A new person's fields: as `peopleWrite`, and the moment it joined (`created_at`, UTC, "yyyy-MM-dd
+// HH:mm:ss") where the form sent none, as a server stamps a record it makes: the dashboard's
+// newest customers are ordered by it and show its day.
+Json peopleCreate(const QString &collection, const Json &sent, const QDateTime &now);
 
 // Writes the record's country, state and city names (its own name fields, else the names of its
 // ids in the branch reference data, else what it keeps under `country`, `state` and `city`) and

@@ -240,6 +240,15 @@ double InvoiceModel::dueAmount() const {
     return MoneySums::difference(grandTotal, paidAmount);
 }
 
+bool InvoiceModel::isCanceled() const {
+    return paymentStatusCode == 3 ||
+           paymentStatus.contains(QLatin1String("cancel"), Qt::CaseInsensitive);
+}
+
+bool InvoiceModel::takesPayment() const {
+    return !isCanceled() && dueAmount() > 0;
+}
+
 double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
     const qint64 net = MoneySums::bill(totalAmount, discountPercent, {}).net;
     const qint64 tax = MoneySums::paise(grandTotal) - net;

@@ -91,6 +91,11 @@ public:
 
     // What is still to be paid.
     double dueAmount() const;
+    // Canceled: its wire code 3, or the status words the server wrote.
+    bool isCanceled() const;
+    // Whether a payment can be taken on it: something is due and it is not canceled (the server
+    // refuses any payment on a canceled invoice, so none is offered and no due line shown).
+    bool takesPayment() const;
 
     // The tax in a grand total: the grand total less the total after its percentage discount, to
     // the paisa, never below 0 (total 1000, 10 %, grand 1062 gives 162).

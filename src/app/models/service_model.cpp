@@ -187,15 +187,30 @@ Json ServiceModel::customFieldsOf(const Json &list) {
     return map;
 }
 
+QString ServiceModel::typeWords(const QString &wire) {
+    const QString type = wire.trimmed().toLower();
+    if (type == QLatin1String("free"))
+        return QStringLiteral("Free");
+    if (type == QLatin1String("repeat"))
+        return QStringLiteral("Repeat");
+    if (type == QLatin1String("paid"))
+        return QStringLiteral("Paid");
+    return wire.trimmed();
+}
+
+QString ServiceModel::customerFullName(const Json &customer) {
+    return (JsonReader::readText(customer, {"name"}) + QLatin1Char(' ') +
+            JsonReader::readText(customer, {"lastname"}))
+        .trimmed();
+}
+
 ServiceModel ServiceModel::fromJson(const Json &json) {
     ServiceModel s = FieldTable::readRecord<ServiceModel>(json);
 
     if (const Json *name = JsonReader::find(json, {"customer_name", "customerName"})) {
         s.customerName = JsonReader::text(*name);
     } else if (const std::optional<Json> customer = serviceObjectAt(json, "customer")) {
-        s.customerName = (JsonReader::readText(*customer, {"name"}) + QLatin1Char(' ') +
-                          JsonReader::readText(*customer, {"lastname"}))
-                             .trimmed();
+        s.customerName = customerFullName(*customer);
     }
     if (s.customerName.isEmpty())
         s.customerName = QStringLiteral("Customer");
@@ -208,9 +223,9 @@ ServiceModel ServiceModel::fromJson(const Json &json) {
     const QString type =
         JsonReader::readText(json, {"service_type", "serviceType"}, QStringLiteral("paid"))
             .toLower();
-    s.serviceType = type == QLatin1String("free")     ? QStringLiteral("Free")
-                    : type == QLatin1String("repeat") ? QStringLiteral("Repeat")
-                                                      : QStringLiteral("Paid");
+    s.serviceType = type == QLatin1String("free") || type == QLatin1String("repeat")
+                        ? typeWords(type)
+                        : QStringLiteral("Paid");
 
     // The key `done_status` decides, even when it holds null.
     if (const Json *done = JsonReader::findPresent(json, {"done_status"})) {

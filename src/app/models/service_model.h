@@ -65,6 +65,11 @@ public:
 
     static const FieldTable::Table<ServiceModel> &fields();
     static ServiceModel fromJson(const Json &json);
+    // A service type as the lists word it: "paid", "free" and "repeat" in any case become
+    // "Paid", "Free" and "Repeat"; any other text stays as it came, trimmed.
+    static QString typeWords(const QString &wire);
+    // A customer as the lists name one: `name` and `lastname` joined, trimmed.
+    static QString customerFullName(const Json &customer);
     // The create and update body: paired keys, ids as whole numbers where they are ones, the
     // custom fields merged in last (a key already written is replaced in its place).
     Json toJson() const;

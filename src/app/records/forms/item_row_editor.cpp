@@ -578,6 +578,9 @@ void ItemRowEditor::connectLine(int index, const LineWidgets &widgets) {
                 changed.productId = value.value_or(QString());
                 if (const Product *product = productById(changed)) {
                     changed.currentStock = product->stock;
+                    // A product chosen before its manufacturer names the line's manufacturer.
+                    if (changed.manufacturerId.isEmpty())
+                        changed.manufacturerId = product->manufacturerId;
                     // The price exactly as held: a field rounded to cents would send a rounded
                     // price. A product without one leaves the typed price.
                     if (product->price) {

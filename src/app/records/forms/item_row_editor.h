@@ -27,7 +27,8 @@ class QVBoxLayout;
 //
 // Where the server lists a manufacturer's products (`lookUpProducts`), choosing a manufacturer
 // emits `productsWanted` and the form answers with `setLineProducts`; an answer for a
-// manufacturer the line no longer has is dropped.
+// manufacturer the line no longer has is dropped. A product chosen on a line without a
+// manufacturer gives the line the product's own.
 //
 // Object names, numbered from 0 by line: "itemManufacturer<n>", "itemProduct<n>",
 // "itemStock<n>", "itemQuantity<n>", "itemPrice<n>", "itemAmount<n>", "itemWarranty<n>",

@@ -6,6 +6,7 @@
 #include "records/lists/record_row_menu.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/custom_field_form.h"
+#include "ui/column_shares.h"
 #include "ui/record_table_view.h"
 #include "ui/side_panel.h"
 
@@ -31,6 +32,14 @@ public:
         if (index.column() == FormNameColumn)
             cell.font.setBold(true);
         QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+    // What a cell needs is measured in the font it is painted in.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem cell = option;
+        if (index.column() == FormNameColumn)
+            cell.font.setBold(true);
+        return QStyledItemDelegate::sizeHint(cell, index);
     }
 };
 
@@ -88,9 +97,12 @@ QAbstractItemView *buildCustomFieldTable(RecordListPage *page, QWidget *parent,
                                        "border-bottom: 1px solid @divider; padding: 8px 12px; }")
                             .arg(AppTheme::css(AppTheme::historyHeading))));
     table->setItemDelegate(new CustomFieldCellDelegate(table));
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    header->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
     table->setColumnWidth(ActionColumn, 80);
+    // The columns share the width by what their texts need; the cells' text is inset by 12
+    // pixels each side.
+    ColumnShares::follow(table, {{ActionColumn}, 0, 24});
     QPointer<RecordListPage> owner(page);
     const auto act = [owner, table](const QModelIndex &index) {
         if (!owner || !index.isValid())

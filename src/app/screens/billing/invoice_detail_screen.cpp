@@ -5,6 +5,7 @@
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
+#include "models/service_model.h"
 #include "models/tax_rate_model.h"
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
@@ -330,12 +331,12 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
                          mapText(service, {"out_date"})},
                         box));
         boxColumn->addWidget(RecordUi::divider(box));
-        boxColumn->addWidget(
-            headedTable({"Assigned To", "Repair Category", "Service Type", "Details"},
-                        {mapText(service, {"assigned_to", "assign_to"}),
-                         mapText(service, {"repair_category"}), mapText(service, {"service_type"}),
-                         orElse(mapText(service, {"details"}), inv.details.value_or(QString()))},
-                        box));
+        boxColumn->addWidget(headedTable(
+            {"Assigned To", "Repair Category", "Service Type", "Details"},
+            {mapText(service, {"assigned_to", "assign_to"}), mapText(service, {"repair_category"}),
+             ServiceModel::typeWords(mapText(service, {"service_type"})),
+             orElse(mapText(service, {"details"}), inv.details.value_or(QString()))},
+            box));
         column->addWidget(box);
     }
 
@@ -472,7 +473,9 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
             inv.taxRowAmount(tax));
     }
     chargeRow(QStringLiteral("Adjustment Amount(Paid Amount) (₹) :"), inv.paidAmount);
-    chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());
+    // A canceled invoice owes nothing more: it takes no payment.
+    if (!inv.isCanceled())
+        chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());
     auto *grand = new QFrame(charges);
     grand->setObjectName(QStringLiteral("detailGrandBar"));
     grand->setStyleSheet(AppTheme::sheet("QFrame#detailGrandBar { background: @billingOrange;"
@@ -514,10 +517,12 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     connect(print, &QToolButton::clicked, this, [this] {
         DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
                                             QStringLiteral("InvoiceDetailScreen.print error:")};
-        DocumentActions::handOut(
+        DocumentIssuer::handOut(
             this, DocumentActions::Handout::Print,
-            [shown = m_invoice] { return PdfGenerator::generateInvoicePdf(shown); },
-            m_invoice.invoiceNumber, std::move(texts));
+            [shown = m_invoice](const DocumentIssuer &issuer) {
+                return PdfGenerator::generateInvoicePdf(shown, issuer);
+            },
+            m_invoice.invoiceNumber, std::move(texts), m_invoice.garageDetails);
     });
     const QUrl pdf(inv.pdfUrl.value_or(QString()), QUrl::StrictMode);
     const QString scheme = pdf.scheme().toLower();

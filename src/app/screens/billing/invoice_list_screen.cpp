@@ -58,9 +58,12 @@ void handOutInvoice(RecordListPage *page, const std::any &record, DocumentAction
         printing ? invoice->invoiceNumber
                  : DocumentActions::safeFileName(invoice->invoiceNumber, QStringLiteral(".pdf"),
                                                  QStringLiteral("invoice"));
-    DocumentActions::handOut(
-        page, way, [shown = *invoice] { return PdfGenerator::generateInvoicePdf(shown); }, name,
-        std::move(texts));
+    DocumentIssuer::handOut(
+        page, way,
+        [shown = *invoice](const DocumentIssuer &issuer) {
+            return PdfGenerator::generateInvoicePdf(shown, issuer);
+        },
+        name, std::move(texts), invoice->garageDetails);
 }
 
 } // namespace

@@ -51,10 +51,9 @@ InvoiceRowView InvoiceRowView::of(const InvoiceModel &invoice) {
     shorter.removeDuplicates();
     row.shorterFacts = shorter;
     row.total = MoneyText::rupees(invoice.grandTotal);
-    const double due = invoice.dueAmount();
-    row.payable = due > 0;
+    row.payable = invoice.takesPayment();
     if (row.payable)
-        row.due = QStringLiteral("Due: ") + MoneyText::rupees(due);
+        row.due = QStringLiteral("Due: ") + MoneyText::rupees(invoice.dueAmount());
     row.statusCode = invoice.paymentStatusCode;
     row.typeCode = invoice.typeCode;
     row.type = invoice.type.value_or(QString());

@@ -178,10 +178,13 @@ void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
     };
     grid->addLayout(totalRow(QStringLiteral("Total Paid (₹) :"), MoneyText::indian(history->paid),
                              "historyPaid"));
-    grid->addWidget(RecordUi::divider(box));
-    grid->addLayout(
-        totalRow(QStringLiteral("Due Amount (₹) :"),
-                 MoneyText::indian(MoneySums::difference(history->grandTotal, history->paid)),
-                 "historyDue"));
+    // A canceled invoice owes nothing more: it takes no payment.
+    if (!m_invoice.isCanceled()) {
+        grid->addWidget(RecordUi::divider(box));
+        grid->addLayout(
+            totalRow(QStringLiteral("Due Amount (₹) :"),
+                     MoneyText::indian(MoneySums::difference(history->grandTotal, history->paid)),
+                     "historyDue"));
+    }
     body()->addWidget(box);
 }

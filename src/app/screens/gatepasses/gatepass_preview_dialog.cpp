@@ -107,10 +107,12 @@ GatePassPreviewDialog::GatePassPreviewDialog(const GatePassModel &pass, QWidget 
         OverlayHost::close(this);
         DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
                                             QStringLiteral("GatePassPreviewDialog.print error:")};
-        DocumentActions::handOut(
+        DocumentIssuer::handOut(
             window, DocumentActions::Handout::Print,
-            [slip] { return PdfGenerator::generateGatePassPdf(slip); }, slip.gatePassNo,
-            std::move(texts));
+            [slip](const DocumentIssuer &issuer) {
+                return PdfGenerator::generateGatePassPdf(slip, issuer);
+            },
+            slip.gatePassNo, std::move(texts));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "providers/general_setting_provider.h"
 #include "providers/inventory_provider.h"
 #include "records/documents/document_actions.h"
 #include "screens/inventory/inventory_lists.h"
@@ -128,6 +129,24 @@ StockItemDialog::StockItemDialog(const StockItemModel &row, QWidget *parent)
         QStringLiteral("color: @appBarForeground; font-size: %1px; font-weight: 700;")
             .arg(AppTheme::fontTitle)));
     top->addWidget(title, 1);
+    // The dialog names the garage the settings name, read once if nothing has read them yet.
+    QMetaObject::invokeMethod(
+        this,
+        [this, title] {
+            ProviderRoot *root = Providers::of(this);
+            if (!root)
+                return;
+            GeneralSettingProvider &store = root->read<GeneralSettingProvider>();
+            const auto showGarage = [title, &store] {
+                const QString name = DocumentIssuer::from(store.settings()).name;
+                title->setText(name.isEmpty() ? QStringLiteral("Quenmoor Garage") : name);
+            };
+            connect(&store, &ChangeNotifier::changed, title, showGarage);
+            showGarage();
+            if (!store.settings() && !store.isLoading())
+                store.fetchSettings();
+        },
+        Qt::QueuedConnection);
     auto *closeIcon = new QToolButton(this);
     closeIcon->setObjectName(QStringLiteral("stockDialogCloseIcon"));
     closeIcon->setToolTip(QStringLiteral("Close"));

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "ui/app_icon.h"
+#include "ui/column_shares.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -74,43 +75,9 @@ StockTable::StockTable(QAbstractItemModel *rows, QWidget *parent)
         const QModelIndex action = index.siblingAtColumn(ActionColumn);
         emit menuRequested(action, stockMenuRect(visualRect(action)));
     });
-    fitColumns();
-}
-
-// The columns share the width by their weights, but none is narrower than its heading needs:
-// the text columns give way (their cells elide) before a heading is cut, and when even that is too
-// little the table scrolls sideways.
-void StockTable::fitColumns() {
-    constexpr int weights[ActionColumn] = {2, 2, 3, 1, 2};
-    int least[ActionColumn];
-    int leastTotal = 0;
-    for (int column = 0; column < ActionColumn; ++column) {
-        least[column] = qMax(0, horizontalHeader()->sectionSizeHint(column));
-        leastTotal += least[column];
-    }
-    const int room =
-        std::max({stockMinimumWidth, leastTotal + actionWidth, viewport()->width()}) - actionWidth;
-    int widths[ActionColumn];
-    int owed = 0;
-    int slack = 0;
-    for (int column = 0; column < ActionColumn; ++column) {
-        widths[column] = qMax(least[column], room * weights[column] / 10);
-        owed += widths[column] - room * weights[column] / 10;
-        slack += widths[column] - least[column];
-    }
-    // What the headings took is given back by the columns wider than their headings, each in
-    // proportion to what it has to spare.
-    int used = 0;
-    for (int column = 0; column < ActionColumn; ++column) {
-        if (owed > 0 && slack > 0)
-            widths[column] -= int(qint64(owed) * (widths[column] - least[column]) / slack);
-        if (column != UnitColumn)
-            used += widths[column];
-    }
-    widths[UnitColumn] = qMax(least[UnitColumn], room - used);
-    for (int column = 0; column < ActionColumn; ++column)
-        setColumnWidth(column, widths[column]);
     setColumnWidth(ActionColumn, actionWidth);
+    // The cells' text is inset by 12 and 8 pixels.
+    ColumnShares::follow(this, {{ActionColumn}, stockMinimumWidth, 20});
 }
 
 void StockTable::fitHeight() {
@@ -130,13 +97,11 @@ QRect StockTable::menuButtonRect(int row) const {
 
 void StockTable::resizeEvent(QResizeEvent *event) {
     RecordTableView::resizeEvent(event);
-    fitColumns();
     QTimer::singleShot(0, this, &StockTable::fitHeight);
 }
 
 void StockTable::showEvent(QShowEvent *event) {
     RecordTableView::showEvent(event);
-    fitColumns();
     QTimer::singleShot(0, this, &StockTable::fitHeight);
 }
 

@@ -8,7 +8,8 @@
 class QAbstractItemModel;
 
 // The stock table over the stock rows: "Product Number", "Supplier Name", "Product Name",
-// "Quantity", "Unit Of Measurement" in the widths 2 : 2 : 3 : 1 : 2, and a 72-pixel "Action"
+// "Quantity", "Unit Of Measurement" sharing the width by what their texts need
+// (`ColumnShares`), and a 72-pixel "Action"
 // column whose menu button (three dots) asks for the row's menu. As tall as its rows (the page
 // scrolls); sideways it scrolls below 720 pixels. Enter opens the current row's menu.
 class StockTable : public RecordTableView {
@@ -38,7 +39,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-private:
-    void fitColumns();
 };

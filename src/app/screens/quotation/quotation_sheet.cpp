@@ -159,11 +159,13 @@ QCoro::Task<bool> print(QPointer<QWidget> context, QuotationModel quotation) {
     DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
                                         QStringLiteral("QuotationPdf.print error:")};
     const QString name = quotation.quotationNo;
-    DocumentActions::Build build = [quotation] {
-        return PdfGenerator::generateQuotationPdf(quotation);
+    std::optional<Json> garage = quotation.garageDetails;
+    DocumentIssuer::Build build = [quotation](const DocumentIssuer &issuer) {
+        return PdfGenerator::generateQuotationPdf(quotation, issuer);
     };
-    co_return co_await DocumentActions::handOut(std::move(context), DocumentActions::Handout::Print,
-                                                std::move(build), name, std::move(texts));
+    co_return co_await DocumentIssuer::handOut(std::move(context), DocumentActions::Handout::Print,
+                                               std::move(build), name, std::move(texts),
+                                               std::move(garage));
 }
 
 QCoro::Task<bool> share(QPointer<QWidget> context, QuotationModel quotation) {
@@ -171,11 +173,13 @@ QCoro::Task<bool> share(QPointer<QWidget> context, QuotationModel quotation) {
                                         QStringLiteral("QuotationPdf.share error:")};
     const QString name = DocumentActions::safeFileName(
         quotation.quotationNo, QStringLiteral(".pdf"), QStringLiteral("quotation"));
-    DocumentActions::Build build = [quotation] {
-        return PdfGenerator::generateQuotationPdf(quotation);
+    std::optional<Json> garage = quotation.garageDetails;
+    DocumentIssuer::Build build = [quotation](const DocumentIssuer &issuer) {
+        return PdfGenerator::generateQuotationPdf(quotation, issuer);
     };
-    co_return co_await DocumentActions::handOut(std::move(context), DocumentActions::Handout::Share,
-                                                std::move(build), name, std::move(texts));
+    co_return co_await DocumentIssuer::handOut(std::move(context), DocumentActions::Handout::Share,
+                                               std::move(build), name, std::move(texts),
+                                               std::move(garage));
 }
 
 } // namespace QuotationSheet

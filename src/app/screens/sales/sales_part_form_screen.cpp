@@ -150,7 +150,7 @@ ItemRowEditor::Options partFormLineOptions() {
     options.emptyText = QStringLiteral("Required");
     options.quantityAsNumber = true;
     options.priceErrorText = QStringLiteral("Enter a price of 0 or more");
-    options.manufacturerHint = QStringLiteral("-Select Manufacturing Nam");
+    options.manufacturerHint = QStringLiteral("--Select Manufacturer");
     options.productHint = QStringLiteral("--Select Product");
     options.selectedManufacturerText = QStringLiteral("Selected Mfg");
     options.selectedProductText = QStringLiteral("Selected Product");

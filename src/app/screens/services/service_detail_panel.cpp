@@ -77,9 +77,11 @@ QWidget *serviceHeader(const ServiceDetailDataModel &detail, RecordDetailPanel *
 
     auto *facts = new QVBoxLayout;
     facts->setSpacing(8);
-    QString name = serviceMapText(detail.customer, {"name"});
-    if (name.isEmpty() && !(detail.customer && detail.customer->is_object() &&
-                            JsonReader::find(*detail.customer, {"name"})))
+    // The full name, as the lists show it; the record's own where the customer names none.
+    QString name = detail.customer && detail.customer->is_object()
+                       ? ServiceModel::customerFullName(*detail.customer)
+                       : QString();
+    if (name.isEmpty())
         name = detail.service.customerName;
     QLabel *title = serviceBoldLabel(name, AppTheme::vehicleHeaderTitlePx, band);
     title->setObjectName(QStringLiteral("serviceCustomerName"));
@@ -210,7 +212,10 @@ QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
     entries.append({QStringLiteral("In Date"), moreText("in_date")});
     entries.append({QStringLiteral("Out Date"), moreText("out_date")});
     entries.append({QStringLiteral("Repair Category"), moreText("repair_category")});
-    entries.append({QStringLiteral("Service Type"), moreText("service_type")});
+    // In the lists' words ("Paid", not the wire's "paid").
+    const QString type = moreText("service_type");
+    entries.append({QStringLiteral("Service Type"),
+                    type == QLatin1String("-") ? type : ServiceModel::typeWords(type)});
     // Details the more-info block leaves out are the booking's own.
     const QString moreDetails = moreText("details");
     const bool detailsMissing = moreDetails.isEmpty() || moreDetails == QLatin1String("-");

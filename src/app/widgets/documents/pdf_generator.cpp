@@ -44,13 +44,25 @@ QString PdfGenerator::money(double amount) {
     return QStringLiteral("Rs. ") + MoneyText::figures(amount);
 }
 
-Doc::Block PdfGenerator::header(const QString &date, const QString &number, const QString &title) {
-    return Doc::columns(
-        {ink(QStringLiteral("GARAGE SYSTEM"), 24, true, AppTheme::docBlue),
-         below(ink(QStringLiteral("Expert Car & Bike Service"), 12, false, AppTheme::docGrey), 4)},
-        {ink(title, 28, true, AppTheme::docDarkGrey),
-         below(ink(QStringLiteral("No: ") + number, 14), 8),
-         below(ink(QStringLiteral("Date: ") + date, 14), 0)});
+Doc::Block PdfGenerator::header(const QString &date, const QString &number, const QString &title,
+                                const DocumentIssuer &issuer) {
+    // An invoice says who issued it: the garage's own name, address and phone, each fixed text
+    // standing only while the settings hold nothing for its place.
+    QList<Doc::Line> garage{
+        ink(issuer.name.isEmpty() ? QStringLiteral("GARAGE SYSTEM") : issuer.name, 24, true,
+            AppTheme::docBlue)};
+    QStringList details;
+    if (!issuer.address.isEmpty())
+        details.append(issuer.address);
+    if (!issuer.phone.isEmpty())
+        details.append(QStringLiteral("Phone: ") + issuer.phone);
+    if (details.isEmpty())
+        details.append(QStringLiteral("Expert Car & Bike Service"));
+    for (const QString &detail : std::as_const(details))
+        garage.append(below(ink(detail, 12, false, AppTheme::docGrey), garage.size() == 1 ? 4 : 0));
+    return Doc::columns(std::move(garage), {ink(title, 28, true, AppTheme::docDarkGrey),
+                                            below(ink(QStringLiteral("No: ") + number, 14), 8),
+                                            below(ink(QStringLiteral("Date: ") + date, 14), 0)});
 }
 
 Doc::Block PdfGenerator::textRow(const QString &label, const QString &value) {
@@ -180,7 +192,7 @@ Doc PdfGenerator::billDocument(const Bill &bill) {
     Doc document;
     document.title = bill.number;
     document.page = AppPdfPageTheme::multiPage();
-    document.blocks.push_back(header(bill.date, bill.number, bill.title));
+    document.blocks.push_back(header(bill.date, bill.number, bill.title, bill.issuer));
     document.blocks.push_back(Doc::gapOf(20));
     document.blocks.push_back(party(bill));
     document.blocks.push_back(Doc::gapOf(30));
@@ -215,8 +227,10 @@ QList<PdfGenerator::BillLine> billLines(const QList<InvoiceItem> &items) {
 
 } // namespace
 
-PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
+PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice,
+                                             const DocumentIssuer &issuer) {
     Bill bill;
+    bill.issuer = issuer;
     bill.title = QStringLiteral("INVOICE");
     bill.number = invoice.invoiceNumber;
     bill.date = invoice.date;
@@ -238,12 +252,15 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
     return bill;
 }
 
-QByteArray PdfGenerator::generateInvoicePdf(const InvoiceModel &invoice) {
-    return DocumentPdf::render(billDocument(invoiceBill(invoice)));
+QByteArray PdfGenerator::generateInvoicePdf(const InvoiceModel &invoice,
+                                            const DocumentIssuer &issuer) {
+    return DocumentPdf::render(billDocument(invoiceBill(invoice, issuer)));
 }
 
-PdfGenerator::Bill PdfGenerator::quotationBill(const QuotationModel &quotation) {
+PdfGenerator::Bill PdfGenerator::quotationBill(const QuotationModel &quotation,
+                                               const DocumentIssuer &issuer) {
     Bill bill;
+    bill.issuer = issuer;
     bill.title = QStringLiteral("QUOTATION");
     bill.number = quotation.quotationNo;
     bill.date = quotation.date;
@@ -259,20 +276,21 @@ PdfGenerator::Bill PdfGenerator::quotationBill(const QuotationModel &quotation) 
     return bill;
 }
 
-QByteArray PdfGenerator::generateQuotationPdf(const QuotationModel &quotation) {
-    return DocumentPdf::render(billDocument(quotationBill(quotation)));
+QByteArray PdfGenerator::generateQuotationPdf(const QuotationModel &quotation,
+                                              const DocumentIssuer &issuer) {
+    return DocumentPdf::render(billDocument(quotationBill(quotation, issuer)));
 }
 
 QByteArray PdfGenerator::generateStockPdf(const StockItemModel &row) {
     return DocumentPdf::render(stockSheet(row));
 }
 
-Doc PdfGenerator::gatePassSheet(const GatePassModel &pass) {
+Doc PdfGenerator::gatePassSheet(const GatePassModel &pass, const DocumentIssuer &issuer) {
     Doc document;
     document.title = pass.gatePassNo;
     document.page = AppPdfPageTheme::singlePage();
     document.blocks.push_back(
-        header(pass.issuedDate, pass.gatePassNo, QStringLiteral("GATE PASS")));
+        header(pass.issuedDate, pass.gatePassNo, QStringLiteral("GATE PASS"), issuer));
     document.blocks.push_back(Doc::gapOf(30));
     // A pass without a mobile carries the workshop record's placeholder, printed as it stands.
     document.blocks.push_back(sheetBox(4, QColor(), 8,
@@ -290,6 +308,7 @@ Doc PdfGenerator::gatePassSheet(const GatePassModel &pass) {
     return document;
 }
 
-QByteArray PdfGenerator::generateGatePassPdf(const GatePassModel &pass) {
-    return DocumentPdf::render(gatePassSheet(pass));
+QByteArray PdfGenerator::generateGatePassPdf(const GatePassModel &pass,
+                                             const DocumentIssuer &issuer) {
+    return DocumentPdf::render(gatePassSheet(pass, issuer));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/documents/document_description.h"
+#include "widgets/documents/document_issuer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -42,16 +43,19 @@ public:
         double grandTotal = 0;
         double paid = 0;
         bool isQuotation = false; // the grand total alone
+        DocumentIssuer issuer;    // the garage named in the header
     };
     static DocumentDescription billDocument(const Bill &bill);
 
     // The invoice: its lines, sub total, tax and discount as money (the record keeps the discount
     // as a percentage of the total), grand total, paid amount and the due box.
-    static Bill invoiceBill(const InvoiceModel &invoice);
-    static QByteArray generateInvoicePdf(const InvoiceModel &invoice);
+    static Bill invoiceBill(const InvoiceModel &invoice, const DocumentIssuer &issuer = {});
+    static QByteArray generateInvoicePdf(const InvoiceModel &invoice,
+                                         const DocumentIssuer &issuer = {});
     // The quotation: no phone, its job line only when it has a job number, the grand total alone.
-    static Bill quotationBill(const QuotationModel &quotation);
-    static QByteArray generateQuotationPdf(const QuotationModel &quotation);
+    static Bill quotationBill(const QuotationModel &quotation, const DocumentIssuer &issuer = {});
+    static QByteArray generateQuotationPdf(const QuotationModel &quotation,
+                                           const DocumentIssuer &issuer = {});
 
     // The one-page stock sheet of a stock row: its product, supplier and type, then its used and
     // current stock and unit price in a grey box.
@@ -60,12 +64,17 @@ public:
 
     // The one-page slip of a gate pass: the garage header with "GATE PASS", the pass's job,
     // customer, vehicle and times, and the two signature captions.
-    static DocumentDescription gatePassSheet(const GatePassModel &pass);
-    static QByteArray generateGatePassPdf(const GatePassModel &pass);
+    static DocumentDescription gatePassSheet(const GatePassModel &pass,
+                                             const DocumentIssuer &issuer = {});
+    static QByteArray generateGatePassPdf(const GatePassModel &pass,
+                                          const DocumentIssuer &issuer = {});
 
-    // The garage's name and tag line at the left, the title, number and date at the right.
+    // The issuing garage at the left: its name (else "GARAGE SYSTEM"), then its address and
+    // "Phone: " line where it has them (else the tag line "Expert Car & Bike Service"); the
+    // title, number and date at the right.
     static DocumentDescription::Block header(const QString &date, const QString &number,
-                                             const QString &title);
+                                             const QString &title,
+                                             const DocumentIssuer &issuer = {});
     // One labelled line of a sheet: the label in its 120-point column, the value wrapping beside.
     static DocumentDescription::Block textRow(const QString &label, const QString &value);
 };
