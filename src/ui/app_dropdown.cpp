@@ -8,12 +8,36 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+namespace {
+// However the list opens (a click, Space, F4, Alt+Down or a key the field turns into opening),
+// it opens lit on the item chosen, or on the first while none is: what Enter takes is what
+// shows, and the first Down moves on from it. Qt's own box opens with nothing lit and then makes
+// its first item current unseen as the list takes the focus, so Down went to the second.
+class DropdownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QAbstractItemView *list = view();
+        if (!list->model() || !list->selectionModel())
+            return;
+        const QModelIndex shown =
+            list->model()->index(std::max(currentIndex(), 0), modelColumn(), rootModelIndex());
+        if (!shown.isValid())
+            return;
+        list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(shown);
+    }
+};
+} // namespace
+
 AppDropdown::AppDropdown(QWidget *parent)
     : AppDropdown(QString(), parent) {}
 
 AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     : FormField(parent)
-    , m_combo(new QComboBox(this)) {
+    , m_combo(new DropdownBox(this)) {
     setObjectName(QStringLiteral("appDropdown"));
     setLabel(label);
     connect(this, &AppDropdown::valueChanged, this, &AppDropdown::recheckShownError);
@@ -110,18 +134,8 @@ bool AppDropdown::keyOnClosedList(const QKeyEvent *key) {
             return false;
     }
     m_combo->showPopup();
-    QAbstractItemView *view = m_combo->view();
-    if (letter) {
-        view->keyboardSearch(typed);
-    } else if (view->model() && view->selectionModel()) {
-        // The list opens lit on the item chosen, or on the first while none is: what Enter takes
-        // is what shows.
-        const QModelIndex shown =
-            view->model()->index(std::max(m_combo->currentIndex(), 0), m_combo->modelColumn(),
-                                 m_combo->rootModelIndex());
-        if (shown.isValid())
-            view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
-    }
+    if (letter)
+        m_combo->view()->keyboardSearch(typed);
     return true;
 }
 
