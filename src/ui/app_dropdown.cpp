@@ -8,36 +8,12 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-namespace {
-// However the list opens (a click, Space, F4, Alt+Down or a key the field turns into opening),
-// it opens lit on the item chosen, or on the first while none is: what Enter takes is what
-// shows, and the first Down moves on from it. Qt's own box opens with nothing lit and then makes
-// its first item current unseen as the list takes the focus, so Down went to the second.
-class DropdownBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    void showPopup() override {
-        QComboBox::showPopup();
-        QAbstractItemView *list = view();
-        if (!list->model() || !list->selectionModel())
-            return;
-        const QModelIndex shown =
-            list->model()->index(std::max(currentIndex(), 0), modelColumn(), rootModelIndex());
-        if (!shown.isValid())
-            return;
-        list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
-        list->scrollTo(shown);
-    }
-};
-} // namespace
-
 AppDropdown::AppDropdown(QWidget *parent)
     : AppDropdown(QString(), parent) {}
 
 AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     : FormField(parent)
-    , m_combo(new DropdownBox(this)) {
+    , m_combo(new QComboBox(this)) {
     setObjectName(QStringLiteral("appDropdown"));
     setLabel(label);
     connect(this, &AppDropdown::valueChanged, this, &AppDropdown::recheckShownError);
@@ -116,26 +92,44 @@ bool AppDropdown::keyOnClosedList(const QKeyEvent *key) {
     // A closed list would choose the next item (or one starting with a letter) at once, and a
     // form may clear what depends on it: the keys open the list instead, where they only move
     // until Enter chooses.
-    if (m_combo->view()->isVisible() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (m_combo->view()->isVisible() || (key->modifiers() & Qt::ControlModifier))
         return false;
+    const bool alt = key->modifiers() & Qt::AltModifier;
     const QString typed = key->text();
     const bool letter = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
     switch (key->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+        break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
+    // Qt's own keys that open the list (Space, F4, Alt+Down) open it here too, lit as below:
+    // Qt's box opened it with nothing lit and then made its first item current unseen, so the
+    // first Down went to the second.
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        if (alt)
+            return false;
         break;
     default:
-        if (!letter)
+        if (!letter || alt)
             return false;
     }
     m_combo->showPopup();
-    if (letter)
-        m_combo->view()->keyboardSearch(typed);
+    QAbstractItemView *view = m_combo->view();
+    if (letter) {
+        view->keyboardSearch(typed);
+    } else if (view->model() && view->selectionModel()) {
+        // The list opens lit on the item chosen, or on the first while none is: what Enter takes
+        // is what shows.
+        const QModelIndex shown =
+            view->model()->index(std::max(m_combo->currentIndex(), 0), m_combo->modelColumn(),
+                                 m_combo->rootModelIndex());
+        if (shown.isValid())
+            view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+    }
     return true;
 }
 

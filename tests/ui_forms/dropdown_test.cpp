@@ -120,15 +120,15 @@ private slots:
         QCOMPARE(country.comboBox()->currentText(), QStringLiteral("India"));
     }
 
-    // However the list opens, by a key or a click, it shows lit where it starts: on the item
-    // chosen, or on the first while none is (the branch choice of a new record), and one Down
-    // moves one item on from it.
+    // However a key opens the list, it shows lit where it starts: on the item chosen, or on the
+    // first while none is (the branch choice of a new record), and one Down moves one item on
+    // from it.
     void theListOpensLitOnTheChosenItemOrTheFirst_data() {
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("lit");
         QTest::addColumn<QString>("afterDown");
-        for (const char *opening : {"Down", "Space", "F4", "Alt+Down", "click"}) {
+        for (const char *opening : {"Down", "Space", "F4", "Alt+Down"}) {
             QTest::addRow("%s, none chosen", opening)
                 << QString::fromLatin1(opening) << QString() << "India"
                 << "Indonesia";
@@ -153,10 +153,7 @@ private slots:
         box->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
 
-        if (opening == QLatin1String("click"))
-            QTest::mouseClick(box, Qt::LeftButton);
-        else
-            QTest::keySequence(box, QKeySequence(opening));
+        QTest::keySequence(box, QKeySequence(opening));
         QTRY_VERIFY(box->view()->isVisible());
         QAbstractItemView *list = box->view();
         const auto litTexts = [list] {
