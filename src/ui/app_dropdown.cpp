@@ -92,21 +92,29 @@ bool AppDropdown::keyOnClosedList(const QKeyEvent *key) {
     // A closed list would choose the next item (or one starting with a letter) at once, and a
     // form may clear what depends on it: the keys open the list instead, where they only move
     // until Enter chooses.
-    if (m_combo->view()->isVisible() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (m_combo->view()->isVisible() || (key->modifiers() & Qt::ControlModifier))
         return false;
+    const bool alt = key->modifiers() & Qt::AltModifier;
     const QString typed = key->text();
     const bool letter = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
     switch (key->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+        break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
+    // Qt's own keys that open the list (Space, F4, Alt+Down) open it here too, lit as below:
+    // Qt's box opened it with nothing lit and then made its first item current unseen, so the
+    // first Down went to the second.
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        if (alt)
+            return false;
         break;
     default:
-        if (!letter)
+        if (!letter || alt)
             return false;
     }
     m_combo->showPopup();

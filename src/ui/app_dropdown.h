@@ -13,7 +13,8 @@ class QKeyEvent;
 // soon as an item carries it (items often arrive after the value); until then it shows the hint
 // and its value is none, which is also what the validator then sees (as empty text). Arrows and
 // letters on the closed list open it (a letter moves to an item starting with it); nothing is
-// chosen until Enter or a click in the open list.
+// chosen until Enter or a click in the open list. Opened by a key (also Space, F4 or Alt+Down),
+// the list starts lit on the item chosen, or on the first while none is.
 class AppDropdown : public FormField {
     Q_OBJECT
 

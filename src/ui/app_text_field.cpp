@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
@@ -16,6 +17,10 @@
 namespace {
 constexpr QColor toggleColour = UiTheme::fieldIcon;
 constexpr int toggleIconSize = 18;
+
+QKeySequence passwordToggleKey() {
+    return QKeySequence(Qt::ALT | Qt::Key_F8);
+}
 
 int clampPosition(int position, const QString &text) {
     return qBound(0, position, int(text.size()));
@@ -382,20 +387,35 @@ void AppTextField::updatePasswordToggle() {
         m_passwordToggle->setObjectName(QStringLiteral("passwordToggle"));
         connect(m_passwordToggle, &QAction::triggered, this,
                 [this] { setPasswordVisible(!m_passwordVisible); });
+        // The eye takes no focus, from Tab or a click: what is typed after Tab from the field
+        // goes to the next field, never into this one behind a button that shows the ring. The
+        // keyboard reaches it by the password box's usual key, Alt+F8, while the field has the
+        // focus; its tooltip and the field's description name it.
+        m_passwordToggle->setShortcut(passwordToggleKey());
+        m_passwordToggle->setShortcutContext(Qt::WidgetShortcut);
         m_lineEdit->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
-        // The eye is a Tab stop of its own, right after the field, pressed by Space or Enter.
         for (QObject *shown : m_passwordToggle->associatedObjects()) {
             if (auto *button = qobject_cast<QToolButton *>(shown)) {
                 button->setObjectName(QStringLiteral("passwordToggleButton"));
-                button->setFocusPolicy(Qt::TabFocus);
-                button->setAccessibleName(QStringLiteral("Show password"));
+                button->setFocusPolicy(Qt::NoFocus);
             }
         }
+        m_lineEdit->setAccessibleDescription(
+            QStringLiteral("%1 shows or hides the password")
+                .arg(passwordToggleKey().toString(QKeySequence::NativeText)));
     }
     // An open eye while the characters are hidden, a crossed-out one while they show.
     m_passwordToggle->setIcon(
         AppIcon::icon(m_passwordVisible ? QStringLiteral("eye-off") : QStringLiteral("eye"),
                       toggleColour, toggleIconSize));
+    const QString name =
+        m_passwordVisible ? QStringLiteral("Hide password") : QStringLiteral("Show password");
+    m_passwordToggle->setText(name);
+    m_passwordToggle->setToolTip(QStringLiteral("%1 (%2)").arg(
+        name, passwordToggleKey().toString(QKeySequence::NativeText)));
+    for (QObject *shown : m_passwordToggle->associatedObjects())
+        if (auto *button = qobject_cast<QToolButton *>(shown))
+            button->setAccessibleName(name);
     m_lineEdit->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
 }
 

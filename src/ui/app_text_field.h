@@ -57,7 +57,8 @@ public:
     QIcon prefixDecoration() const { return m_prefixDecoration; }
     QAction *suffixAction() const { return m_suffixAction; }
 
-    // Password mode hides the characters and adds a toggle (an eye) at the end of the field.
+    // Password mode hides the characters and adds a toggle (an eye) at the end of the field. The
+    // eye is no Tab stop: a click or Alt+F8 in the field shows or hides the characters.
     bool isPasswordMode() const { return m_passwordMode; }
     void setPasswordMode(bool on);
     bool isPasswordVisible() const { return m_passwordVisible; }

@@ -33,6 +33,9 @@ public:
     static QList<QWidget *> stopsInOrder(QWidget *root, const QList<QWidget *> &trailing = {});
     // Puts Qt's focus chain of the form's controls into their order on screen.
     void applyOrder();
+    // Scrolls every scroll area of the form that `control` sits in to show it whole, with its
+    // label.
+    void reveal(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,9 +43,6 @@ protected:
 private:
     FormKeyboard(QWidget *form, QAbstractButton *submit);
     bool submitByEnter();
-    // Scrolls every scroll area of the form that `control` sits in to show it whole, with its
-    // label.
-    void reveal(QWidget *control);
     static void showWhole(QScrollArea *area, QWidget *shown);
 
     QPointer<QWidget> m_form;

@@ -126,6 +126,9 @@ void SearchableDropdown::buildPopup(PickerPopup *popup) {
 
 void SearchableDropdown::preparePopup(PickerPopup *) {
     m_search->clear();
+    // The list starts on the item chosen, or on the first while none is: never on one lit at an
+    // earlier opening whose choice has since been cleared.
+    m_list->setCurrentItem(nullptr);
     applyFilter(QString());
     const std::optional<DropdownItem> chosen = selectedItem();
     for (int row = 0; chosen && row < m_list->count(); ++row) {

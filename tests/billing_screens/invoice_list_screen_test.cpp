@@ -6,6 +6,7 @@
 #include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
 #include "providers/account_provider.h"
+#include "providers/invoice_provider.h"
 #include "providers/reports_provider.h"
 #include "providers/sales_provider.h"
 #include "records/lists/status_badge.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTextLayout>
 #include <QToolButton>
@@ -648,8 +650,9 @@ private slots:
         QVERIFY(!ListRows::offers(window->listView(), "7", own(InvoiceListScreen::PayNow)));
     }
 
-    // Two columns side by side in a wide dialog; at 600 pixels of content width or less the
-    // right column (payment number, amount, due) stands below "Submit".
+    // Two columns side by side in a wide dialog; at 600 pixels of content width or less (a
+    // window at scale 2) the right column (payment number, amount, due) stands below the left
+    // one. "Submit" follows every input either way: never amid the form.
     void paymentColumnsStackInANarrowDialog_data() {
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<bool>("sideBySide");
@@ -679,13 +682,14 @@ private slots:
             QVERIFY(at("payPaymentNumber").left() > at("payInvoiceNumber").right());
             QVERIFY(at("payDue").top() < at("saveButton").top());
         } else {
-            QTRY_VERIFY(at("payPaymentNumber").top() > at("saveButton").bottom());
+            QTRY_VERIFY(at("payPaymentNumber").top() > at("payNote").bottom());
             QCOMPARE(at("payPaymentNumber").left(), at("payInvoiceNumber").left());
             QVERIFY(at("payAmount").top() > at("payPaymentNumber").bottom());
             QVERIFY(at("payDue").top() > at("payAmount").bottom());
         }
-        // The left column ends with "Submit" either way.
-        QVERIFY(at("saveButton").top() > at("payNote").bottom());
+        // "Submit" below the last input of each column.
+        for (const char *input : {"payNote", "payDue"})
+            QVERIFY2(at("saveButton").top() > at(input).bottom(), input);
     }
 
     // A row too narrow for its facts line cuts the date and method, never the amount paid (the
@@ -979,6 +983,49 @@ private slots:
     }
 
     // ---- The detail.
+
+    // The detail dialog keeps within the window however short it is (1366x768 at scale 2 is
+    // 683x384): its card covers the list, its body scrolls, and each section scrolled to shows
+    // inside the card, never over the rows beside it.
+    void theDetailDialogKeepsWithinTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768 at scale 2") << QSize(683, 384);
+        QTest::newRow("1000x700") << QSize(1000, 700);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+    void theDetailDialogKeepsWithinTheWindow() {
+        QFETCH(QSize, size);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        window->window()->resize(size);
+        // As the row's View opens it.
+        const QList<InvoiceModel> invoices = window->root().read<InvoiceProvider>().invoices();
+        QVERIFY(!invoices.isEmpty());
+        InvoiceListScreen::showDetail(window->listView(), invoices.constFirst());
+        QWidget *box = nullptr;
+        QTRY_VERIFY((box = window->find(QStringLiteral("detailDialogBox"))) && box->isVisible());
+        const auto onWindow = [&window](const QWidget *widget) {
+            return QRect(widget->mapTo(window->window(), QPoint()), widget->size());
+        };
+        QTRY_VERIFY2(window->window()->rect().contains(onWindow(box)),
+                     qPrintable(QStringLiteral("box %1x%2 at %3,%4")
+                                    .arg(box->width())
+                                    .arg(box->height())
+                                    .arg(onWindow(box).left())
+                                    .arg(onWindow(box).top())));
+        auto *scroll = window->find<QScrollArea>(QStringLiteral("invoiceDetailScroll"));
+        QVERIFY(scroll);
+        for (const char *section : {"detailPaymentTo", "detailBillTo"}) {
+            QWidget *shown = nullptr;
+            QTRY_VERIFY((shown = window->find(QString::fromLatin1(section))));
+            scroll->ensureWidgetVisible(shown, 0, 0);
+            const QRect port = onWindow(scroll->viewport());
+            QVERIFY2(onWindow(box).contains(port), section);
+            QTRY_VERIFY2(port.intersects(onWindow(shown)), section);
+        }
+    }
 
     void detailShowsTheInvoiceAsABill() {
         TestApp app;

@@ -18,6 +18,7 @@
 #include "widgets/damage_diagram.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -293,6 +294,59 @@ private slots:
         QCOMPARE(open.screen->textOf("preview_JobCardNo"), "JOB-2026-0042");
         QCOMPARE(open.screen->textOf("serviceGarageName"), "");
         QCOMPARE(open.screen->textOf("serviceGaragePhone"), "080-1");
+    }
+
+    // In a 1000x700 window, each step starts with the keyboard in its first field, shown whole
+    // in the form's view, however the step was reached.
+    void eachStepStartsAtItsFirstFieldInView_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Save and continue clicked") << "continue" << 2 << "serviceOutDate";
+        QTest::newRow("Enter in step 1") << "enter" << 2 << "serviceOutDate";
+        QTest::newRow("the job card's tab") << "tab 2" << 2 << "serviceOutDate";
+        QTest::newRow("back by the first step's tab") << "tab 1" << 1 << "serviceCustomer";
+    }
+    void eachStepStartsAtItsFirstFieldInView() {
+        QFETCH(QString, way);
+        QFETCH(int, step);
+        QFETCH(QString, first);
+        TestApp app;
+        OpenForm open = openForm(app, serviceMetadata(), std::nullopt, QSize(1000 - 260, 700 - 64));
+        QVERIFY(open.form);
+        fillStepOne(open);
+        auto *kms = in<AppTextField>(open, "serviceKms");
+        kms->input()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(kms->input()->hasFocus());
+        if (way == QLatin1String("continue")) {
+            QVERIFY(TestInput::click(open.screen->window(), "serviceContinue"));
+        } else if (way == QLatin1String("enter")) {
+            QTest::keyClick(kms->input(), Qt::Key_Return);
+        } else {
+            QVERIFY(TestInput::click(open.screen->window(), "serviceStep2Tab"));
+            if (way == QLatin1String("tab 1")) {
+                QTRY_VERIFY(in<QWidget>(open, "serviceOutDate")->isVisible());
+                QVERIFY(TestInput::click(open.screen->window(), "serviceStep1Tab"));
+            }
+        }
+        QTRY_COMPARE(open.form->currentStep(), step);
+        auto *field = in<QWidget>(open, first.toLatin1().constData());
+        QVERIFY(field);
+        QTRY_VERIFY2(field->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->parentWidget()->objectName()));
+        // Whole in the view of the step's scroll area.
+        QScrollArea *scroll = nullptr;
+        for (auto *area :
+             open.form->findChildren<QScrollArea *>(QStringLiteral("recordFormScroll")))
+            if (area->isVisible())
+                scroll = area;
+        QVERIFY(scroll);
+        const auto shown = [&] {
+            const QRect port(scroll->viewport()->mapTo(open.form, QPoint()),
+                             scroll->viewport()->size());
+            return port.contains(QRect(field->mapTo(open.form, QPoint()), field->size()));
+        };
+        QTRY_VERIFY(shown());
     }
 
     void bookingSendsTheServiceThenItsJobCard() {

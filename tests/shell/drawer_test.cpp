@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -284,6 +285,57 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&moved));
         moved.setCurrentRoute(route);
         QTRY_VERIFY(wholeInList(&moved, route));
+    }
+
+    // An entry the keyboard reaches shows whole with its focus ring, clear of the fade at the
+    // list's edges, however short the window (a window of 1366x768 at scale 2 is 384 high): the
+    // last entry of a group just opened by keys, and the menu's last.
+    void aFocusedEntryShowsClearOfTheListsEdges_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("reached");
+        for (const int height : {384, 384 - 64, 700 - 64}) {
+            QTest::addRow("Gate Pass at %d", height) << height << "/gatepass-list";
+            QTest::addRow("the last entry at %d", height) << height << "/invoice-templates";
+        }
+    }
+    void aFocusedEntryShowsClearOfTheListsEdges() {
+        QFETCH(int, height);
+        QFETCH(QString, reached);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, height);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        const QString name = QStringLiteral("drawerItem:") + reached;
+        if (reached == QLatin1String("/gatepass-list")) {
+            auto *jobCard = entry(&drawer, QStringLiteral("drawerGroup:Job Card"));
+            jobCard->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(jobCard->hasFocus());
+            press(Qt::Key_Right);
+            press(Qt::Key_Right);
+            press(Qt::Key_Down);
+        } else {
+            entry(&drawer, QStringLiteral("drawerItem:/dashboard"))->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(QApplication::focusWidget());
+            press(Qt::Key_End);
+        }
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), name);
+        QWidget *focused = QApplication::focusWidget();
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        // The entry with its ring (2 pixels away, 2 wide), where the list shows it.
+        constexpr int ringReach = 5;
+        const auto where = [&] {
+            const QRect ringed = QRect(focused->mapTo(list, QPoint(0, 0)), focused->size())
+                                     .adjusted(-ringReach, -ringReach, ringReach, ringReach);
+            if (!list->viewport()->geometry().contains(
+                    ringed.adjusted(ringReach, 0, -ringReach, 0)))
+                return QStringLiteral("outside the list");
+            for (auto *fade : list->findChildren<QWidget *>(QRegularExpression("^drawerListFade")))
+                if (fade->isVisible() && fade->geometry().intersects(ringed))
+                    return QStringLiteral("under ") + fade->objectName();
+            return QString();
+        };
+        QTRY_COMPARE(where(), QString());
     }
 
     // Whatever the list's scroll, nothing is cut off at its edges: the row of pixels on the line

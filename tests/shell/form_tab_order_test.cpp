@@ -69,7 +69,7 @@ bool isTabStop(const QWidget *widget, const QWidget *root) {
     if (!group.isEmpty() && tabOrderGroupStop(group) != widget)
         return false;
     // Parts of a control (a dropdown's list, a spin box's edit) are no stops of their own; a
-    // field's own button (a password's eye) is.
+    // button of a line edit's own that took Tab would be (a password's eye takes none).
     for (const QWidget *up = widget->parentWidget(); up && up != root; up = up->parentWidget())
         if ((up->focusPolicy() & Qt::TabFocus) && !up->focusProxy() &&
             !qobject_cast<const QLineEdit *>(up) && !qobject_cast<const QScrollArea *>(up))

@@ -4,6 +4,7 @@
 #include "ui/picker_popup.h"
 #include "ui/searchable_dropdown.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -117,6 +118,58 @@ private slots:
         QTRY_VERIFY(!country.comboBox()->view()->isVisible());
         QCOMPARE(changed.size(), 0);
         QCOMPARE(country.comboBox()->currentText(), QStringLiteral("India"));
+    }
+
+    // However a key opens the list, it shows lit where it starts: on the item chosen, or on the
+    // first while none is (the branch choice of a new record), and one Down moves one item on
+    // from it.
+    void theListOpensLitOnTheChosenItemOrTheFirst_data() {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("lit");
+        QTest::addColumn<QString>("afterDown");
+        for (const char *opening : {"Down", "Space", "F4", "Alt+Down"}) {
+            QTest::addRow("%s, none chosen", opening)
+                << QString::fromLatin1(opening) << QString() << "India"
+                << "Indonesia";
+            QTest::addRow("%s, Nepal chosen", opening) << QString::fromLatin1(opening) << "103"
+                                                       << "Nepal"
+                                                       << "Sri Lanka";
+        }
+    }
+    void theListOpensLitOnTheChosenItemOrTheFirst() {
+        QFETCH(QString, opening);
+        QFETCH(QString, chosen);
+        QFETCH(QString, lit);
+        QFETCH(QString, afterDown);
+        AppDropdown branch(QStringLiteral("Branch *"));
+        branch.setHint(QStringLiteral("Select"));
+        branch.setItems(countries());
+        if (!chosen.isEmpty())
+            branch.setValue(chosen);
+        branch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&branch));
+        QComboBox *box = branch.comboBox();
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+
+        QTest::keySequence(box, QKeySequence(opening));
+        QTRY_VERIFY(box->view()->isVisible());
+        QAbstractItemView *list = box->view();
+        const auto litTexts = [list] {
+            QStringList texts;
+            for (const QModelIndex &index : list->selectionModel()->selectedIndexes())
+                texts << index.data().toString();
+            return texts;
+        };
+        QTRY_COMPARE(list->currentIndex().data().toString(), lit);
+        QCOMPARE(litTexts(), QStringList{lit});
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(litTexts(), QStringList{afterDown});
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(box->currentText(), afterDown);
     }
 };
 KESTROVE_TEST(AppDropdownTest)
@@ -234,6 +287,28 @@ private slots:
         QTest::keyClick(dropdown.searchBox(), Qt::Key_Escape);
         QTRY_VERIFY(!dropdown.isPopupOpen());
         QCOMPARE(dropdown.value(), std::optional<QString>(QStringLiteral("103")));
+    }
+
+    // A choice cleared since the list was last open: Down opens it on the first item again.
+    void aClearedChoiceOpensOnTheFirstItem() {
+        SearchableDropdown dropdown(QStringLiteral("Branch *"));
+        dropdown.setItems(countries());
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        openByClick(dropdown);
+        QTest::keyClicks(dropdown.searchBox(), QStringLiteral("nep"));
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.display()->text(), QStringLiteral("Nepal"));
+
+        dropdown.clear();
+        dropdown.display()->setFocus();
+        QTest::keyClick(dropdown.display(), Qt::Key_Down);
+        QTRY_VERIFY(dropdown.isPopupOpen());
+        QCOMPARE(dropdown.itemList()->currentItem()->text(), QStringLiteral("India"));
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.display()->text(), QStringLiteral("India"));
     }
 
     void enterWithNoMatchChoosesNothing() {

@@ -337,7 +337,30 @@ void AppDrawer::focusEntry(DrawerEntryButton *entry) {
         return;
     setRover(entry);
     entry->setFocus(Qt::OtherFocusReason);
-    m_list->ensureWidgetVisible(entry, 0, 8);
+    revealFocused(entry);
+}
+
+void AppDrawer::revealFocused(QWidget *entry) {
+    // Clear of the fade at either edge of the list, with room for the focus ring: an entry under
+    // the fade reads as gone under the footer or the brand block, its ring cut. Once more after
+    // the list has laid out a group that has just opened (its entries had no place yet).
+    // Qt's ensureWidgetVisible leaves an entry that shows at all where it is, under the fade.
+    const auto reveal = [this, entry] {
+        constexpr int clearance = DrawerListFade::depth + 6;
+        QScrollBar *bar = m_list->verticalScrollBar();
+        const int top = entry->mapTo(m_list->widget(), QPoint(0, 0)).y() - clearance;
+        const int bottom = top + entry->height() + 2 * clearance;
+        const int shown = m_list->viewport()->height();
+        if (top < bar->value() || bottom - top > shown)
+            bar->setValue(top);
+        else if (bottom > bar->value() + shown)
+            bar->setValue(bottom - shown);
+    };
+    reveal();
+    QTimer::singleShot(0, entry, [entry, reveal] {
+        if (entry->hasFocus())
+            reveal();
+    });
 }
 
 DrawerGroup *AppDrawer::groupOf(const DrawerEntryButton *entry) const {
@@ -420,7 +443,7 @@ bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusIn && entry->kind() != DrawerEntryButton::Kind::Footer) {
         setRover(entry);
         // Tab may come to an entry the list has scrolled away: it shows where the keyboard is.
-        m_list->ensureWidgetVisible(entry, 0, 8);
+        revealFocused(entry);
     }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -77,6 +77,8 @@ private:
     // The one entry that is a tab stop.
     void setRover(DrawerEntryButton *entry);
     void focusEntry(DrawerEntryButton *entry);
+    // Scrolls the list to show the focused `entry` whole, its ring clear of the list's edges.
+    void revealFocused(QWidget *entry);
     DrawerGroup *groupOf(const DrawerEntryButton *entry) const;
     bool entryKey(DrawerEntryButton *entry, const QKeyEvent *event);
 

@@ -165,17 +165,14 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
             stack->addLayout(labelledFormRow(input.label, build(unlabelled, column), column,
                                              QStringLiteral("@appBarForeground"), 14));
         }
-        if (inputs == &columns.left) {
-            // "Submit" at the foot of the left column: a narrow form has the right column below it.
-            stack->addWidget(m_frame->submitButton());
-            m_frame->submitButton()->setMinimumHeight(45);
-            m_frame->submitButton()->show();
-            // Tab reaches it after the right column's inputs: every input before "Submit".
-            m_frame->keyboard()->addTrailingFirst(m_frame->submitButton());
-        }
         stack->addStretch(1);
         box->addWidget(column, 1);
+        m_columns.append(column);
     }
+    // "Submit" goes to the foot of a column as the columns are arranged.
+    m_frame->submitButton()->setMinimumHeight(45);
+    // Tab reaches it after the right column's inputs: every input before "Submit".
+    m_frame->keyboard()->addTrailingFirst(m_frame->submitButton());
     addChecks();
     m_frame->addWide(m_columnsBox);
     m_frame->setBackArrow();
@@ -199,6 +196,21 @@ void PaymentForm::arrangeColumns() {
     const bool sideBySide = width == 0 || width > columnsSideBySideAbove;
     box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     box->setSpacing(sideBySide ? 32 : 14);
+    // "Submit" ends the left column beside the right one, and the right one below it: after
+    // every input, never amid them.
+    QWidget *foot = m_columns.value(sideBySide ? 0 : 1);
+    QWidget *submit = m_frame->submitButton();
+    if (!foot || submit->parentWidget() == foot)
+        return;
+    const bool focused = submit->hasFocus();
+    if (QWidget *old = submit->parentWidget(); old && old->layout())
+        old->layout()->removeWidget(submit);
+    auto *stack = static_cast<QVBoxLayout *>(foot->layout());
+    // Before the column's closing stretch.
+    stack->insertWidget(stack->count() - 1, submit);
+    submit->show();
+    if (focused)
+        submit->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {

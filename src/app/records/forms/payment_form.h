@@ -52,9 +52,10 @@ struct PaymentRow {
     static PaymentRow across(PaymentInput input);
 };
 
-// The inputs in two columns, each input beside its label (a 140-pixel column): `left` with the
-// submit button at its foot, and `right` beside it while the form's content is wider than 600
-// pixels, else below the button. The top bar's close icon is a back arrow.
+// The inputs in two columns, each input beside its label (a 140-pixel column): `left`, and
+// `right` beside it while the form's content is wider than 600 pixels, else below it; the submit
+// button at the foot of the left column, or of the right one below it, so that it always
+// follows every input. The top bar's close icon is a back arrow.
 struct PaymentColumns {
     QList<PaymentInput> left;
     QList<PaymentInput> right;
@@ -99,4 +100,5 @@ private:
     RecordFormFrame *m_frame = nullptr;
     QList<PaymentRow> m_rows;
     QWidget *m_columnsBox = nullptr; // the two columns' holder, when laid out in columns
+    QList<QWidget *> m_columns;      // left, right
 };

@@ -295,6 +295,18 @@ void RecordFormFrame::focusFirstInput() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
+void RecordFormFrame::startAtFirstInput() {
+    m_firstFocusPlaced = true;
+    // After the turn that shows the step: until then it has no size to scroll within.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *first = isVisible() ? TabStops::initial(this) : nullptr;
+        if (!first)
+            return;
+        first->setFocus(Qt::TabFocusReason);
+        m_keyboard->reveal(first);
+    });
+}
+
 bool RecordFormFrame::findHolders() {
     if (m_holdersFound)
         return true;

@@ -66,6 +66,10 @@ public:
     // Tab order and Enter: a form whose own button submits it names that button here.
     FormKeyboard *keyboard() const { return m_keyboard; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // One step of a form of several (a booking's job card after "Save and continue"): the
+    // keyboard goes to the step's first input, shown whole with its label, once the step is laid
+    // out, wherever the focus was left by the step before.
+    void startAtFirstInput();
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
     bool isBusy() const;

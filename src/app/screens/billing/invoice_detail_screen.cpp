@@ -21,7 +21,6 @@
 #include "ui/providers.h"
 #include "widgets/documents/pdf_generator.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -164,6 +164,12 @@ InvoiceDetailScreen::InvoiceDetailScreen(InvoiceModel invoice, QWidget *parent)
             loadLive();
         },
         Qt::QueuedConnection);
+}
+
+QSize InvoiceDetailScreen::sizeHint() const {
+    constexpr int preferredHeight = 560;
+    const QSize hint = QWidget::sizeHint();
+    return {hint.width(), std::max(hint.height(), preferredHeight)};
 }
 
 QCoro::Task<> InvoiceDetailScreen::loadLive() {

@@ -36,6 +36,10 @@ public:
     // The charge rows as shown: label and amount.
     QList<QPair<QString, QString>> charges() const;
 
+    // As tall as 560 pixels where the window has room; in a shorter one (a window at scale 2)
+    // the dialog keeps within it and its body scrolls.
+    QSize sizeHint() const override;
+
     // The label of the second custom field of the customer's other details.
     static QString secondCustomField();
     // The value under `label` in the customer's custom fields, else "Data not available".

@@ -152,9 +152,7 @@ RecordListKind InvoiceListScreen::listKind() {
 
 void InvoiceListScreen::showDetail(QWidget *context, const InvoiceModel &invoice) {
     RecordListKind::showDetailDialog(context, [invoice](QWidget *parent) -> QWidget * {
-        auto *detail = new InvoiceDetailScreen(invoice, parent);
-        detail->setMinimumHeight(560);
-        return detail;
+        return new InvoiceDetailScreen(invoice, parent);
     });
 }
 

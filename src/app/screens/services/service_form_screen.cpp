@@ -100,8 +100,8 @@ ServiceFormScreen::ServiceFormScreen(std::optional<ServiceModel> editing, QWidge
         tab->setCursor(Qt::PointingHandCursor);
         tabRow->addWidget(tab, 1);
     }
-    connect(m_step1Tab, &QPushButton::clicked, this, [this] { showStep(1); });
-    connect(m_step2Tab, &QPushButton::clicked, this, [this] { showStep(2); });
+    connect(m_step1Tab, &QPushButton::clicked, this, [this] { enterStep(1); });
+    connect(m_step2Tab, &QPushButton::clicked, this, [this] { enterStep(2); });
     layout->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);
@@ -270,7 +270,7 @@ void ServiceFormScreen::buildStep1() {
     m_step1->submitButton()->setObjectName(QStringLiteral("serviceContinue"));
     connect(m_step1, &RecordFormFrame::submitClicked, this, [this] {
         if (m_form->validate())
-            showStep(2);
+            enterStep(2);
     });
     m_pages->addWidget(m_step1);
     m_failures = new ServiceChoiceFailures(m_customer, m_vehicle, m_mechanic, m_branch, this);
@@ -355,6 +355,14 @@ void ServiceFormScreen::showStep(int step) {
     if (m_step == 2)
         refreshPreview();
     m_pages->setCurrentWidget(m_step == 2 ? m_step2 : m_step1);
+}
+
+void ServiceFormScreen::enterStep(int step) {
+    showStep(step);
+    // Reached by the form's own way (its button or a step's tab), a step starts at its first
+    // field: Qt would leave the keyboard on whatever follows the hidden button, out of sight.
+    if (auto *shown = qobject_cast<RecordFormFrame *>(m_pages->currentWidget()))
+        shown->startAtFirstInput();
 }
 
 void ServiceFormScreen::showEvent(QShowEvent *event) {

@@ -86,6 +86,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows `step` with the keyboard in its first field.
+    void enterStep(int step);
     void buildStep1();
     void buildStep2();
     void afterFirstFrame();
