@@ -33,6 +33,9 @@ public:
     // The field's value as the validator reads it.
     QString valueText() const { return validationText(); }
 
+    // Whether its check takes the value it holds now; nothing is shown either way.
+    bool accepts() const { return !m_validator || !m_validator(validationText()); }
+
     bool validate() override;
     void clearError() override;
     QWidget *validatableWidget() override { return this; }

@@ -133,8 +133,9 @@ private slots:
                                               << "5" << 2 << "14012.50";
         QTest::newRow("one tax") << "1000"
                                  << "0" << 1 << "1090.00";
-        QTest::newRow("letters count as 0") << "abc"
-                                            << "10" << 0 << "0.00";
+        // A total the form refuses makes no grand total.
+        QTest::newRow("letters make no grand total") << "abc"
+                                                     << "10" << 0 << "";
         // Each tax rounded to the paisa on its own, the grand total their sum with the net.
         QTest::newRow("3.33 % off 18,500 and two taxes of 9") << "18500"
                                                               << "3.33" << 2 << "21103.07";

@@ -3,6 +3,7 @@
 // branch and place included), a seeded customer that holds its place by name opens with that
 // place, and each saves unchanged and opens again the same.
 
+#include "e2e_backend_api.h"
 #include "e2e_form_input.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
@@ -135,6 +136,49 @@ private slots:
         QCOMPARE(save<CustomerFormScreen>(session, "Customer updated successfully"), QString());
         QVERIFY(openForEdit(window, seeded, QStringLiteral("Pune")));
         QCOMPARE(shownCustomer(window), held);
+    }
+
+    // A customer given a country alone opens for edit with no state or town, and a save that
+    // changed its last name stores none either.
+    void aCustomerWithoutStateOrTownKeepsNone() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/customer-list")));
+        QTRY_COMPARE(ListRows::count(rows(window)), 3);
+        TestInput::click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY(window.visible<CustomerFormScreen>());
+        QTRY_VERIFY(!place(window, "field_country_id")->items().isEmpty() &&
+                    dropdown(window, "field_branch")->comboBox()->count() > 0);
+        QCOMPARE(fill(window, {{"field_firstname", "Nila"},
+                               {"field_lastname", "Menon"},
+                               {"field_mobile", "9847066666"},
+                               {"field_email", "nila@menon.test"},
+                               {"field_password", "secret12"},
+                               {"field_password_confirmation", "secret12"},
+                               {"field_address", "Beach Road"},
+                               {"field_branch", "Pune Main"}}),
+                 QString());
+        QVERIFY(TestInput::choose(place(window, "field_country_id"), "India"));
+        QCOMPARE(save<CustomerFormScreen>(session, "Customer created successfully"), QString());
+        const QString id = foundRow(window, QStringLiteral("menon"));
+        QVERIFY(!id.isEmpty());
+        const auto stored = [] {
+            return E2eApi::findIn(E2eApi::get(QStringLiteral("/users/customers")), "lastname",
+                                  QStringLiteral("Rao-Menon"));
+        };
+
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
+        QTRY_VERIFY(window.visible<CustomerFormScreen>() &&
+                    !place(window, "field_state_id")->items().isEmpty());
+        QCOMPARE(place(window, "field_country_id")->display()->text(), QStringLiteral("India"));
+        QCOMPARE(place(window, "field_state_id")->value(), std::nullopt);
+        QCOMPARE(place(window, "field_city_id")->value(), std::nullopt);
+        QVERIFY(TestInput::retype(field(window, "field_lastname"), QStringLiteral("Rao-Menon")));
+        QCOMPARE(save<CustomerFormScreen>(session, "Customer updated successfully"), QString());
+        const std::optional<Json> customer = stored();
+        QVERIFY(customer);
+        QVERIFY2(customer->value("state_id", Json()).is_null(),
+                 qPrintable(E2eApi::dump(*customer)));
+        QVERIFY2(customer->value("city_id", Json()).is_null(), qPrintable(E2eApi::dump(*customer)));
     }
 
     // The staff forms: a member made through the form opens again for edit with everything it

@@ -23,6 +23,7 @@
 #include "ui/app_text_field.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -92,6 +93,17 @@ bool writes(const RecordedRequest &request) {
     return request.method != "GET";
 }
 
+// The text a figure shows: a label's, or a field's a form fills itself; the part before " • "
+// (a part sale's summary goes on with how it is paid).
+QString figureText(const TestWindow &window, const QString &name) {
+    QString text = QStringLiteral("<none>");
+    if (auto *field = window.find<AppTextField>(name))
+        text = field->text();
+    else if (auto *label = window.find<QLabel>(name))
+        text = label->text();
+    return text.section(QStringLiteral(" \u2022 "), 0, 0);
+}
+
 } // namespace
 
 class MoneyFieldsTest : public QObject {
@@ -152,6 +164,68 @@ private slots:
         // Corrected, the field's message goes at once, before any new Submit.
         QVERIFY(TestInput::retype(input, QStringLiteral("12.34")));
         QCOMPARE(input->errorText(), QString());
+    }
+
+    // A figure the form works out from typed amounts shows nothing (or a dash) while an amount
+    // it is made from is refused, and the figure again once the amount is taken.
+    void aFigureIsNeverMadeFromARefusedAmount_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("typed"); // "field=text", in order
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("shown");
+        const QString dash = QStringLiteral("\u2014");
+        QTest::newRow("invoice, a third decimal in the total")
+            << "invoice" << QStringList{"invoiceTotal=5000.005"} << "invoiceGrandTotal"
+            << "";
+        QTest::newRow("invoice, a decimal comma in the total")
+            << "invoice" << QStringList{"invoiceTotal=5000,5"} << "invoiceGrandTotal"
+            << "";
+        QTest::newRow("invoice, a third decimal in the discount")
+            << "invoice" << QStringList{"invoiceTotal=5000", "invoiceDiscount=10.555"}
+            << "invoiceGrandTotal"
+            << "";
+        QTest::newRow("invoice, a discount beyond 100")
+            << "invoice" << QStringList{"invoiceTotal=5000", "invoiceDiscount=150"}
+            << "invoiceGrandTotal"
+            << "";
+        // 10 % of 5000.05 is 500.005, kept as 500.01: 5000.05 less it is 4500.04.
+        QTest::newRow("invoice, taken")
+            << "invoice" << QStringList{"invoiceTotal=5000.05", "invoiceDiscount=10"}
+            << "invoiceGrandTotal"
+            << "4500.04";
+        QTest::newRow("purchase line, a third decimal in the price")
+            << "purchase" << QStringList{"itemPrice0=100.005"} << "itemAmount0" << dash;
+        QTest::newRow("purchase line, taken")
+            << "purchase" << QStringList{"itemQuantity0=3", "itemPrice0=100.05"} << "itemAmount0"
+            << "300.15";
+        QTest::newRow("part sale line, a third decimal in the price")
+            << "part sale" << QStringList{"itemPrice0=100.005"} << "itemAmount0" << dash;
+        QTest::newRow("part sale line, a fraction of a quantity")
+            << "part sale" << QStringList{"itemQuantity0=1.5", "itemPrice0=100"} << "itemAmount0"
+            << dash;
+        QTest::newRow("part sale total, a third decimal in the price")
+            << "part sale" << QStringList{"itemPrice0=100.005"} << "partSaleSummary"
+            << QStringLiteral("Total: ") + dash;
+        QTest::newRow("part sale total, taken")
+            << "part sale" << QStringList{"itemQuantity0=2", "itemPrice0=100.05"}
+            << "partSaleSummary" << QStringLiteral("Total: \u20b9200.10");
+    }
+    void aFigureIsNeverMadeFromARefusedAmount() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, figure);
+        QFETCH(QString, shown);
+        TestApp app;
+        const MoneyForm opened = moneyForm(form);
+        QVERIFY(opened.build);
+        TestWindow window(opened.build);
+        for (const QString &entry : typed) {
+            const QString field = entry.section(QLatin1Char('='), 0, 0);
+            QTRY_VERIFY(window.find<AppTextField>(field));
+            QVERIFY(TestInput::retype(window.find<AppTextField>(field),
+                                      entry.section(QLatin1Char('='), 1)));
+        }
+        QTRY_COMPARE(figureText(window, figure), shown);
     }
 };
 KESTROVE_TEST(MoneyFieldsTest)

@@ -209,7 +209,8 @@ private slots:
         fields["first_name"] = "Asha";
         fields["mobile"] = "98765";
         fields["email"] = "";
-        QCoro::Task<bool> submitting = provider.submitStep(QStringLiteral("customer"), fields);
+        QCoro::Task<WriteOutcome> submitting =
+            provider.submitStep(QStringLiteral("customer"), fields);
         QVERIFY(provider.isLoading);
         QVERIFY(runTask(std::move(submitting)));
 
@@ -244,9 +245,13 @@ private slots:
             << ScriptedResponse::json(json(R"({"success":true})")) << "Failed to submit step";
         QTest::newRow("2xx with a message but no status")
             << ScriptedResponse::json(json(R"({"message":"Pending review"})")) << "Pending review";
-        QTest::newRow("unreachable")
+        // The connection closed after the step went out: it may be stored, and saving again
+        // sends the same values once more.
+        QTest::newRow("connection closed, outcome unknown")
             << unreachable()
-            << "ApiException: [0] No internet connection. Please check your network.";
+            << "The connection broke before the server's answer was complete. It is not known "
+               "whether it was saved: saving again sends the same values once more and makes no "
+               "second record.";
     }
     void refusedStep() {
         QFETCH(ScriptedResponse, answer);

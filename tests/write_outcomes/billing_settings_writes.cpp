@@ -183,6 +183,18 @@ QList<Write> billingAndSettingsWrites() {
                          },
                          quotationsSettled)});
 
+    all.append(Write{"quotation status", "POST", "/quotations/32/status-save", "/quotations",
+                     quotations, json(R"j({"id": 32, "customer_id": 12, "vehicle_id": 4,
+                               "date": "2026-12-02", "charge": 1200, "status": 1})j"),
+                     true,
+                     held<QuotationProvider>(
+                         quotationsRead,
+                         [](QuotationProvider &holder) {
+                             return holder.updateStatus(QStringLiteral("32"),
+                                                        QStringLiteral("approve"));
+                         },
+                         quotationsSettled)});
+
     // Invoices and their payments.
     const Json invoices = json(R"j([{"id": 7, "invoice_number": "INV-7", "grand_total": 1000},
         {"id": 8, "invoice_number": "INV-8", "total_amount": 400, "grand_total": 400}])j");

@@ -1,6 +1,7 @@
 #include "screen_tour.h"
 
 #include "composition/app_routes.h"
+#include "core/route_names.h"
 #include "models/branch_model.h"
 #include "models/jobcard_model.h"
 #include "models/user_model.h"
@@ -20,6 +21,7 @@
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/jobcards/create_invoice_dialog.h"
+#include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/focus_ring.h"
@@ -537,6 +539,8 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             } else if (route.kind == AppRoutes::ArgumentKind::Optional ||
                        route.kind == AppRoutes::ArgumentKind::Lenient) {
                 co_await formValidation(route.name, currentPage());
+                if (window && route.name == QLatin1String(Routes::invoiceForm))
+                    co_await refusedAmountState(route.name);
                 if (const std::optional<std::any> sample = sampleArgument(route.argumentType)) {
                     shell()->innerNavigator()->pushNamedAndRemoveUntil(
                         route.name, [](const Route &) { return false; }, *sample);
@@ -601,6 +605,19 @@ QCoro::Task<> ScreenTour::formValidation(const QString &base, QWidget *root) {
     if (!window)
         co_return;
     capture(base + QStringLiteral("-invalid"));
+}
+
+QCoro::Task<> ScreenTour::refusedAmountState(QString base) {
+    QPointer<QWidget> window = m_window;
+    auto *total = qobject_cast<AppTextField *>(visibleNamed(currentPage(), "invoiceTotal"));
+    if (!total)
+        co_return;
+    // An amount with a third decimal: refused beside it, and no grand total made from it.
+    total->setText(QStringLiteral("5000.005"));
+    co_await settle();
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-refused-amount"));
 }
 
 QCoro::Task<> ScreenTour::tabValidation(QString base, QPointer<QWidget> tab) {
@@ -1027,6 +1044,23 @@ QCoro::Task<> ScreenTour::billingStates(QString base) {
                 if (!window)
                     co_return;
                 capture(base + QStringLiteral("-pay-invalid"));
+                // Sent with an amount, its answer outwaited: the dialog tells that the outcome
+                // is unknown, and the message stays.
+                if (auto *again = qobject_cast<AppTextField *>(
+                        visibleNamed(topOverlayContent(), "payAmount"))) {
+                    again->setText(QStringLiteral("1"));
+                    if (auto *type = qobject_cast<AppDropdown *>(
+                            visibleNamed(topOverlayContent(), "payType"));
+                        type && !type->items().isEmpty())
+                        type->setValue(type->items().constFirst().value);
+                    ApiClient::instance().setTimeout(std::chrono::milliseconds(1));
+                    clickNamed(topOverlayContent(), QStringLiteral("saveButton"));
+                    co_await settle(600);
+                    ApiClient::instance().setTimeout(std::chrono::seconds(25));
+                    if (!window)
+                        co_return;
+                    capture(base + QStringLiteral("-pay-unknown"));
+                }
             }
             closeOverlays();
             co_await settle(200);

@@ -60,6 +60,7 @@ private:
     QCoro::Task<> outerPages();
     QCoro::Task<> innerRoutes();
     QCoro::Task<> listStates(const QString &base);
+    QCoro::Task<> refusedAmountState(QString base);
     QCoro::Task<> formValidation(const QString &base, QWidget *root);
     // A tab whose text boxes are checked: each emptied and the tab's button pressed, the checks'
     // texts pictured (nothing is sent), then the texts put back.

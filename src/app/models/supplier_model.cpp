@@ -26,6 +26,7 @@ const FieldTable::Table<SupplierModel> &SupplierModel::fields() {
         {&S::countryId, {"country_id"}, nullptr},
         {&S::stateId, {"state_id"}, nullptr},
         {&S::cityId, {"city_id"}, nullptr},
+        {&S::heldCountry, {"country_name", "country"}, nullptr},
         {&S::gender, {"gender"}, nullptr},
     };
     return table;

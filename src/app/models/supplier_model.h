@@ -28,6 +28,9 @@ public:
     std::optional<QString> stateId;
     std::optional<QString> cityId;
     std::optional<QString> gender; // "Male" or "Female" when the server keeps one
+    // The country's name as the record holds it, none where it holds none (`country` shows the
+    // read default in its place, which a form never takes for a choice).
+    std::optional<QString> heldCountry;
 
     static const FieldTable::Table<SupplierModel> &fields();
     // Any object reads; anything else gives the defaults. Never throws.

@@ -70,6 +70,9 @@ const FieldTable::Table<CustomerModel> &CustomerModel::fields() {
         {&C::countryId, {"country_id"}, "country_id", Write::WhenPresent, {"country_id"}},
         {&C::stateId, {"state_id"}, "state_id", Write::WhenPresent, {"state_id"}},
         {&C::cityId, {"city_id"}, "city_id", Write::WhenPresent, {"city_id"}},
+        {&C::heldCountry, {"country_name", "country"}},
+        {&C::heldState, {"state_name", "state"}},
+        {&C::heldCity, {"city_name", "city"}},
     };
     return table;
 }

@@ -38,6 +38,11 @@ public:
     std::optional<qint64> countryId;
     std::optional<qint64> stateId;
     std::optional<qint64> cityId;
+    // The place names the record holds itself, none where it holds none: `country`, `state` and
+    // `city` show the read defaults in their place, which a form never takes for a choice.
+    std::optional<QString> heldCountry;
+    std::optional<QString> heldState;
+    std::optional<QString> heldCity;
 
     // The plain fields: read, written and merged from this one table.
     static const FieldTable::Table<CustomerModel> &fields();

@@ -285,6 +285,7 @@ SupplierModel InventoryProvider::mergedSupplier(const SupplierModel &held, const
     merged.landline = sentText(fields, "landline_no").value_or(held.landline);
     merged.address = sentText(fields, "address").value_or(held.address);
     merged.country = held.country;
+    merged.heldCountry = held.heldCountry;
     merged.state = held.state;
     merged.city = held.city;
     return merged;

@@ -7,6 +7,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
 #include "providers/billing_rules.h"
+#include "records/store/sent_write.h"
 #include "records/store/write_texts.h"
 #include "services/api/jobcard_service.h"
 #include "services/api/quotation_service.h"
@@ -225,30 +226,23 @@ QCoro::Task<Json> QuotationProvider::getQuotationStatusDetails(QString id) {
 QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString status) {
     if (!QuotationService::quotations().isServerId(id))
         co_return WriteOutcome{false, QStringLiteral("This quotation is not saved yet")};
-    const auto [code, text] = statusOf(status);
-    QPointer<QuotationProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        outcome.ok = co_await quotationService().updateQuotationStatus(id, code);
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
-        outcome.failure = std::current_exception();
-    }
-    if (!outcome.ok && outcome.message.isEmpty())
-        outcome.message = QStringLiteral("Failed to update status");
-    if (!self)
-        co_return outcome;
-    if (!outcome.ok) {
-        quotationLog("QuotationProvider.updateStatus error: ",
-                     outcome.description.isEmpty() ? outcome.message : outcome.description);
-        co_return outcome;
-    }
-    if (const QuotationModel *listed = m_quotations.find(id)) {
-        QuotationModel changed = listed->copyWith({.status = text, .statusCode = code});
-        m_quotations.state().replace(id, std::move(changed));
-        notifyListeners();
-    }
-    co_return outcome;
+    const std::pair<qint64, QString> chosen = statusOf(status);
+    QCoro::Task<WriteOutcome> sent =
+        sentWrite(quotationService().updateQuotationStatus(id, chosen.first),
+                  [](bool done) { return WriteOutcome{done}; });
+    // The listed quotation shows the status once the server took it; a change whose outcome is
+    // unknown says so and is sent again on the next save (it sets the same status once more).
+    RecordStore<QuotationModel>::Patch apply = [id, chosen](ListState<QuotationModel> &list) {
+        const QuotationModel *listed = list.find(id);
+        if (!listed)
+            return false;
+        list.replace(id, listed->copyWith({.status = chosen.second, .statusCode = chosen.first}));
+        return true;
+    };
+    QCoro::Task<WriteOutcome> write = m_quotations.patch(
+        RecordWrite::Update, std::move(sent), std::move(apply),
+        "QuotationProvider.updateStatus error: ", QStringLiteral("Failed to update status"));
+    co_return co_await std::move(write);
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString number) {

@@ -4,6 +4,7 @@
 #include "core/utils/json_reader.h"
 #include "providers/general_setting_provider.h"
 #include "providers/setup_wizard_provider.h"
+#include "records/common/record_ui.h"
 #include "ui/app_dialog.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
@@ -254,17 +255,16 @@ QCoro::Task<> SetupWizardDialog::submit() {
 
     QPointer<SetupWizardDialog> self(this);
     const SetupWizardStep step = m_step;
-    const bool accepted = co_await provider->submitStep(step.stepKey, std::move(fields));
+    const WriteOutcome outcome = co_await provider->submitStep(step.stepKey, std::move(fields));
     // Cancelled meanwhile: the checklist still reloads, but nothing is shown.
     if (!self)
         co_return;
-    if (accepted) {
+    if (outcome.ok) {
         QWidget *window = this->window();
         OverlayHost::close(this);
         showSnackBar(window, step.title + QStringLiteral(" completed successfully!"),
                      successColour);
         co_return;
     }
-    if (provider && provider->error)
-        showSnackBar(this, *provider->error, failureColour);
+    RecordUi::showMessage(this, outcome.message, failureColour);
 }

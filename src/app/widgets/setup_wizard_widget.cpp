@@ -1,8 +1,11 @@
 #include "widgets/setup_wizard_widget.h"
 
+#include "records/common/record_ui.h"
+
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
 #include "records/common/card_shadow.h"
+#include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
 #include "records/lists/app_scaffold.h"
 #include "ui/app_dialog.h"
@@ -726,8 +729,12 @@ QCoro::Task<> SetupWizardWidget::addSampleData() {
     QPointer<SetupWizardProvider> provider = m_provider;
     if (!provider || provider->isLoading)
         co_return;
-    // No confirmation and no message: the holder reloads the checklist itself.
-    co_await provider->addSampleData();
+    // No confirmation and no message when added: the holder reloads the checklist itself. One
+    // not added says why, and one whose outcome is unknown says so.
+    QPointer<SetupWizardWidget> self(this);
+    const WriteOutcome outcome = co_await provider->addSampleData();
+    if (self && !outcome.ok)
+        RecordUi::showFailure(this, outcome.message);
 }
 
 QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const SetupStepForm &form) {

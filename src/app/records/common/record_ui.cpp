@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "records/common/message_dialog.h"
+#include "records/store/unsettled_writes.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -26,16 +27,32 @@
 
 namespace RecordUi {
 
+void showMessage(QWidget *context, const QString &text, const QColor &background) {
+    if (!UnsettledWrites::tellsUnknown(text)) {
+        showSnackBar(context, text, background);
+        return;
+    }
+    SnackBarHost *host = SnackBarHost::of(context);
+    if (!host)
+        return;
+    SnackBarOptions options;
+    options.text = text;
+    options.background = background;
+    options.durationMs = 0;
+    options.actionLabel = closeLabel;
+    host->show(std::move(options));
+}
+
 void showSuccess(QWidget *context, const QString &text) {
-    showSnackBar(context, text, AppTheme::success);
+    showMessage(context, text, AppTheme::success);
 }
 
 void showFailure(QWidget *context, const QString &text) {
-    showSnackBar(context, text, AppTheme::error);
+    showMessage(context, text, AppTheme::error);
 }
 
 void showPlain(QWidget *context, const QString &text) {
-    showSnackBar(context, text, SnackBarOptions{}.background);
+    showMessage(context, text, SnackBarOptions{}.background);
 }
 
 SidePanelOptions panelOptions() {

@@ -20,10 +20,17 @@ struct SidePanelOptions;
 // and empty states, and the delete confirmation.
 namespace RecordUi {
 
-// Snack bars shown for four seconds: green, red, and the toolkit's default colour.
+// Snack bars shown for four seconds: green, red, and the toolkit's default colour. A text that
+// tells the user a write's outcome is unknown (`UnsettledWrites::tellsUnknown`) stays instead,
+// with "Close", until the user closes it or another message takes its place: gone after a few
+// seconds, it would leave a form that may have saved without a word.
 void showSuccess(QWidget *context, const QString &text);
 void showFailure(QWidget *context, const QString &text);
 void showPlain(QWidget *context, const QString &text);
+// The same in a colour of the page's own.
+void showMessage(QWidget *context, const QString &text, const QColor &background);
+// The label of the button that closes a message that stays.
+inline const QString closeLabel = QStringLiteral("Close");
 
 // The side panel of the record lists: from the right over a barrier labelled "Dismiss", 650
 // pixels wide on windows wider than 800 pixels, else 90 per cent of the window.

@@ -8,6 +8,7 @@
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/field_validators.h"
+#include "ui/form_field.h"
 #include "ui/searchable_dropdown.h"
 
 #include <QDate>
@@ -130,6 +131,17 @@ FieldValidator validatorOf(const FormInputInfo &info, bool editing) {
             return info.check(value);
         return std::nullopt;
     };
+}
+
+std::optional<double> takenAmount(const QWidget *input) {
+    // Nothing typed yet counts as 0 (its own check asks for it on Submit); a text typed is taken
+    // only as its check takes it.
+    const QString text = textOf(input);
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    if (const auto *field = qobject_cast<const FormField *>(input); field && !field->accepts())
+        return std::nullopt;
+    return numberOf(text);
 }
 
 void join(QWidget *input, AppForm *form) {

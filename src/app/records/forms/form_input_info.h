@@ -83,6 +83,11 @@ QString textOf(const QWidget *input);
 void setText(QWidget *input, const QString &text);
 // A number read from a text, blanks around it allowed; none when it is not a finite number.
 std::optional<double> numberOf(const QString &text);
+// The amount a figure worked out from the input is made from: what it holds while its own checks
+// take it (0 while nothing is typed), none while they refuse what is typed (a third decimal, a
+// decimal comma, letters, out of range), so that no figure shows made from an amount the form
+// will not save.
+std::optional<double> takenAmount(const QWidget *input);
 // Shows `text` under the input as its own check would and puts the focus there: for a check that
 // reads other inputs than its own (an amount of 0 that only some choices allow).
 void refuse(QWidget *input, const QString &text);

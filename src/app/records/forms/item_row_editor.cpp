@@ -179,13 +179,15 @@ std::optional<QString> ItemRowEditor::priceError(const QString &text) {
     return std::nullopt;
 }
 
+std::optional<qint64> ItemRowEditor::Line::amount(bool asNumber) const {
+    if (quantityError(quantityText, asNumber) || priceError(priceText))
+        return std::nullopt;
+    return MoneySums::lineAmount(double(quantity()), price());
+}
+
 QString ItemRowEditor::amountText(const Line &line) const {
-    if (m_options.quantityAsNumber)
-        return MoneySums::text(MoneySums::lineAmount(itemNumber(line.quantityText).value_or(1.0),
-                                                     itemNumber(line.priceText).value_or(0.0)));
-    if (quantityError(line.quantityText) || priceError(line.priceText))
-        return MoneySums::text(0);
-    return MoneySums::text(MoneySums::lineAmount(double(line.quantity()), line.price()));
+    const std::optional<qint64> amount = line.amount(m_options.quantityAsNumber);
+    return amount ? MoneySums::text(*amount) : noFigure;
 }
 
 ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)

@@ -63,7 +63,13 @@ public:
         // The typed numbers once checked (a quantity of 1 and a price of 0 until they read).
         qint64 quantity() const;
         double price() const;
+        // The line's amount in paise while its quantity and price are taken (`asNumber`: a
+        // quantity typed as any whole number); none while either is refused, so that no figure
+        // shows made from a number the form will not save.
+        std::optional<qint64> amount(bool asNumber = false) const;
     };
+    // What a figure shows while an amount it is made from is refused.
+    static inline const QString noFigure = QStringLiteral("\u2014");
 
     struct Options {
         bool withPrice = true;              // price and amount cells
@@ -78,8 +84,7 @@ public:
         // Keys other than digits are refused in the quantity; else a fraction is typed and
         // refused by the check.
         bool quantityDigitsOnly = true;
-        // A quantity typed as any number passes when its value is whole ("2.0"); the amount then
-        // reads an unreadable quantity as 1 and an unreadable price as 0.
+        // A quantity typed as any number passes when its value is whole ("2.0").
         bool quantityAsNumber = false;
         // What an empty quantity or price says, where it differs from the number checks.
         std::optional<QString> emptyText;

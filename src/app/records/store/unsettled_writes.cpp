@@ -91,6 +91,13 @@ const QString UnsettledWrites::unseenText =
                    "again do not hold it, so it may not have been saved. Saving again looks for "
                    "it first and never saves it twice.");
 
+bool UnsettledWrites::tellsUnknown(const QString &text) {
+    // Every text of an unknown outcome made above says so in one of these ways.
+    static const QString notKnown = QStringLiteral("It is not known whether");
+    return text.contains(notKnown, Qt::CaseInsensitive) || text.contains(alikeText) ||
+           text.contains(askText) || text.contains(unseenText);
+}
+
 bool UnsettledWrites::unanswered(const WriteOutcome &outcome) {
     if (outcome.ok)
         return false;

@@ -74,6 +74,10 @@ public:
     // next create of the key goes straight out.
     void settle(const QString &key) { m_keys->remove(key); }
 
+    // Whether `text` tells the user that a write's outcome is unknown: one of the texts above,
+    // alone or within a longer one (a holder's own line around it).
+    static bool tellsUnknown(const QString &text);
+
     // Whether a write's failure leaves its outcome unknown: the request went out and no whole
     // answer came.
     static bool unanswered(const WriteOutcome &outcome);

@@ -415,10 +415,14 @@ void InvoiceFormScreen::recalculate() {
                     taxes.append(numberIn(anyTextAt(entry, "tax")));
                     break;
                 }
+    // Nothing while the total or the discount is refused: a grand total made from an amount the
+    // form will not save is shown nowhere.
+    const std::optional<double> total =
+        FormInputs::takenAmount(m_rows.input(QStringLiteral("invoiceTotal")));
+    const std::optional<double> discount =
+        FormInputs::takenAmount(m_rows.input(QStringLiteral("invoiceDiscount")));
     FormInputs::setText(m_rows.input(QStringLiteral("invoiceGrandTotal")),
-                        grandTotalOf(numberIn(m_rows.text(QStringLiteral("invoiceTotal"))),
-                                     numberIn(m_rows.text(QStringLiteral("invoiceDiscount"))),
-                                     taxes));
+                        total && discount ? grandTotalOf(*total, *discount, taxes) : QString());
 }
 
 void InvoiceFormScreen::kindChosen(const QString &kind) {

@@ -144,7 +144,8 @@ SupplierFormScreen::SupplierFormScreen(std::optional<SupplierModel> supplier, QW
             choice.name = name;
             return choice;
         };
-        m_heldCountry = held(m_supplier->countryId, m_supplier->country);
+        // The country the record holds, never the read default, which nobody chose.
+        m_heldCountry = held(m_supplier->countryId, m_supplier->heldCountry.value_or(QString()));
         m_heldState = held(m_supplier->stateId, m_supplier->state);
         m_heldCity = held(m_supplier->cityId, m_supplier->city);
     } else {
@@ -295,7 +296,8 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
         std::optional<qint64> country = supplierIdOf(supplier.countryId);
         if (!country && users && users->metadata())
             for (const MetadataOption &item : users->metadata()->countries)
-                if (supplierFolded(item.name) == supplierFolded(supplier.country)) {
+                if (supplier.heldCountry &&
+                    supplierFolded(item.name) == supplierFolded(*supplier.heldCountry)) {
                     country = item.id;
                     break;
                 }

@@ -5,6 +5,7 @@
 #include "core/utils/json_reader.h"
 #include "platform/plugin_registry.h"
 #include "providers/profile_provider.h"
+#include "records/common/record_ui.h"
 #include "records/lists/app_scaffold.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -518,5 +519,5 @@ QCoro::Task<> ProfileScreen::updateProfile() {
     // What was typed stays for another try.
     const QString message = provider && provider->errorMessage ? *provider->errorMessage
                                                                : QStringLiteral("Update failed");
-    showSnackBar(this, message, failureColour, 4000);
+    RecordUi::showMessage(this, message, failureColour);
 }

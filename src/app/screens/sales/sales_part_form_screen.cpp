@@ -422,11 +422,15 @@ void SalesPartFormScreen::rebuildChoices() {
 
 QString SalesPartFormScreen::summaryText(const QList<ItemRowEditor::Line> &lines,
                                          const std::optional<PartSaleModel> &sale) {
-    qint64 total = 0;
-    for (const ItemRowEditor::Line &line : lines)
-        total += MoneySums::paise(line.price()) * line.quantity();
+    // No total while a line's quantity or price is refused: it would leave that line out.
+    std::optional<qint64> total = 0;
+    for (const ItemRowEditor::Line &line : lines) {
+        const std::optional<qint64> amount = line.amount(true);
+        total = total && amount ? std::optional<qint64>(*total + *amount) : std::nullopt;
+    }
     const QString figure =
-        QStringLiteral("Total: ") + MoneyText::rupees(MoneySums::rupees(total), 2);
+        QStringLiteral("Total: ") +
+        (total ? MoneyText::rupees(MoneySums::rupees(*total), 2) : ItemRowEditor::noFigure);
     // A new sale is recorded as paid in full in cash; an edit keeps the payment recorded.
     if (!sale)
         return figure + QStringLiteral(" • Recorded as paid in full, in Cash");

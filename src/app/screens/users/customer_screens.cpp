@@ -395,10 +395,11 @@ PersonFormValues CustomerFormScreen::valuesOf(const std::optional<CustomerModel>
     v.texts.insert(PersonField::TaxId, c.taxNo.value_or(QString()));
     if (c.branchId)
         v.branch = QString::number(*c.branchId);
-    // A customer may hold its place by name alone.
-    v.countryName = c.country;
-    v.stateName = c.state;
-    v.cityName = c.city;
+    // A customer may hold its place by name alone; a name it does not hold (a read default) is
+    // never matched to a place, so that a save sends no place nobody chose.
+    v.countryName = c.heldCountry.value_or(QString());
+    v.stateName = c.heldState.value_or(QString());
+    v.cityName = c.heldCity.value_or(QString());
     v.hasStoredImage = c.image && !c.image->isEmpty();
     v.customAnswers = c.customFields;
     return v;

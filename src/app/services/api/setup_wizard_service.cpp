@@ -90,7 +90,7 @@ QCoro::Task<Json> SetupWizardService::submitStepData(QString stepKey, Json field
         const QString failure = QString::fromUtf8(error.what());
         qCDebug(lcSetup).noquote() << QStringLiteral("Error submitting setup wizard step ") +
                                           stepKey + QStringLiteral(": ") + failure;
-        co_return refusal(failure);
+        throw;
     }
 }
 
@@ -101,6 +101,6 @@ QCoro::Task<Json> SetupWizardService::addSampleData() {
         const QString failure = QString::fromUtf8(error.what());
         qCDebug(lcSetup).noquote()
             << QStringLiteral("Error adding setup wizard sample data: ") + failure;
-        co_return refusal(failure);
+        throw;
     }
 }

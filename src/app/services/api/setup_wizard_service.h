@@ -16,7 +16,8 @@ public:
 
     // None when the server does not answer `status` true with a readable `data`.
     QCoro::Task<std::optional<SetupWizardStatus>> getSetupWizardStatus();
-    // The reply; a failure comes back as {status: false, message: its text form}.
+    // The reply (an empty one as {status: false, message: "Unknown error occurred"}); a failure is
+    // logged and reaches the caller, which tells a refusal from an outcome left unknown.
     QCoro::Task<Json> submitStepData(QString stepKey, Json fields);
     QCoro::Task<Json> addSampleData();
 
