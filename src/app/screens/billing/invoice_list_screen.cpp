@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/invoice_model.h"
 #include "providers/invoice_provider.h"
@@ -14,7 +15,6 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include <QPointer>
-#include <cmath>
 
 namespace {
 
@@ -35,7 +35,7 @@ RecordRowDelegate::RowButton iconButton(const char *icon, const char *tooltip,
 QString deleteQuestion(const InvoiceModel &invoice) {
     QString question = QStringLiteral("Are you sure you want to delete invoice \"") +
                        invoice.invoiceNumber + QStringLiteral("\"? ");
-    if (std::llround(invoice.paidAmount * 100.0) > 0) {
+    if (MoneySums::paise(invoice.paidAmount) > 0) {
         const QString received = QStringLiteral("₹") + MoneyText::indian(invoice.paidAmount);
         const qsizetype payments = invoice.paymentHistory ? invoice.paymentHistory->size() : 0;
         if (payments == 1)
