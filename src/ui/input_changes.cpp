@@ -49,6 +49,15 @@ bool InputChanges::changed() const {
     return false;
 }
 
+void InputChanges::settle() {
+    QList<std::pair<QPointer<QWidget>, QString>> now;
+    for (const auto &[input, before] : std::as_const(m_reached)) {
+        if (const std::optional<QString> value = input ? valueOf(input) : std::nullopt)
+            now.append({input, *value});
+    }
+    m_reached = std::move(now);
+}
+
 bool InputChanges::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusIn: {

@@ -22,6 +22,9 @@ public:
     ~InputChanges() override;
 
     bool changed() const;
+    // What the inputs hold now counts as unchanged (sent in a save that may have been made): only
+    // a change after this one is a change.
+    void settle();
 
     // The value an input shows, as text; none for a widget that is no input.
     static std::optional<QString> valueOf(const QWidget *widget);

@@ -1,10 +1,13 @@
 // A form in a side panel, a dialog or a page, and the keys and clicks that close it: with nothing
 // changed Escape (or a click beside the panel, or the close icon) closes it as before; once the
 // user changed something it asks "Discard changes?" and keeps the form, typed values and all,
-// unless told to discard.
+// unless told to discard. A save whose outcome is unknown may have kept what was typed: closing
+// then asks nothing, until the user changes something again.
 
 #include "composition/app_routes.h"
 #include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
+#include "records/store/write_outcome.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_screens.h"
 #include "screens/billing/pay_payment_dialog.h"
@@ -34,9 +37,19 @@ using namespace TestInput;
 
 namespace {
 
-enum class Edit { Nothing, TypedAndErased, FilledByTheForm, Typed, Ticked };
+enum class Edit {
+    Nothing,
+    TypedAndErased,
+    FilledByTheForm,
+    Typed,
+    Ticked,
+    SavedRefused,
+    SavedUnknown,
+    TypedAfterSavedUnknown
+};
 
 struct OpenPanel {
+    QWidget *form = nullptr;
     AppTextField *name = nullptr;
     QCheckBox *tick = nullptr;
     std::shared_ptr<bool> closed = std::make_shared<bool>(false);
@@ -55,6 +68,7 @@ QCoro::Task<> openAndMarkClosed(QWidget *page, std::function<QWidget *(QWidget *
 // An "Add Vehicle"-like form on the frame: a field and a tick.
 QWidget *discardTestForm(QWidget *parent, OpenPanel *open) {
     auto *form = new QWidget(parent);
+    open->form = form;
     RecordFormFrame *frame = RecordFormFrame::fill(form, QStringLiteral("Add Vehicle"));
     open->name = new AppTextField(frame->card());
     open->name->setObjectName(QStringLiteral("vehicleName"));
@@ -71,6 +85,21 @@ OpenPanel openForm(TestWindow &window) {
     const auto build = [&open](QWidget *parent) { return discardTestForm(parent, &open); };
     openAndMarkClosed(window.page(), build, open.closed);
     return open;
+}
+
+QCoro::Task<WriteOutcome> settledAs(WriteOutcome outcome) {
+    co_return outcome;
+}
+
+// The form's save run to its end with this outcome (refused, or its outcome unknown).
+void savedAs(QWidget *form, bool unknown) {
+    WriteOutcome outcome(false, unknown ? QStringLiteral("It is not known whether it was saved.")
+                                        : QStringLiteral("Refused."));
+    outcome.unknown = unknown;
+    RecordFormSave::Texts texts;
+    texts.failed = QStringLiteral("Failed to add vehicle");
+    runTask(RecordFormSave::run(
+        form, [](bool) {}, settledAs(outcome), std::move(texts), true));
 }
 
 void pressEscape(QWidget *at) {
@@ -119,6 +148,11 @@ private slots:
         QTest::newRow("filled in by the form") << Edit::FilledByTheForm << false;
         QTest::newRow("typed") << Edit::Typed << true;
         QTest::newRow("ticked") << Edit::Ticked << true;
+        QTest::newRow("typed, its save refused") << Edit::SavedRefused << true;
+        // Perhaps saved: what was sent is not called unsaved; a change after it is.
+        QTest::newRow("typed, its save's outcome unknown") << Edit::SavedUnknown << false;
+        QTest::newRow("typed again after a save whose outcome is unknown")
+            << Edit::TypedAfterSavedUnknown << true;
     }
     void escapeClosesAtOnceOnlyWhileNothingChanged() {
         QFETCH(Edit, edit);
@@ -147,6 +181,16 @@ private slots:
         case Edit::Ticked:
             click(open.tick);
             break;
+        case Edit::SavedRefused:
+        case Edit::SavedUnknown:
+            typeInto(line, QStringLiteral("Swift"));
+            savedAs(open.form, edit == Edit::SavedUnknown);
+            break;
+        case Edit::TypedAfterSavedUnknown:
+            typeInto(line, QStringLiteral("Swi"));
+            savedAs(open.form, true);
+            typeInto(line, QStringLiteral("ft"));
+            break;
         }
         pressEscape(line);
         if (!asks) {
@@ -160,10 +204,10 @@ private slots:
         keepEditing(window);
         QVERIFY(!*open.closed);
         QVERIFY(window.topPanel());
-        if (edit == Edit::Typed)
-            QCOMPARE(open.name->text(), QStringLiteral("Swift"));
-        else
+        if (edit == Edit::Ticked)
             QVERIFY(open.tick->isChecked());
+        else
+            QCOMPARE(open.name->text(), QStringLiteral("Swift"));
 
         // Asked again, and discarded.
         pressEscape(line);

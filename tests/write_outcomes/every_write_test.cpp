@@ -1,8 +1,9 @@
 // Every create and update of the program against a server that stores what it is sent and then
 // answers too late, cuts its answer off, closes the connection or answers `null`: one record is
-// stored, the user is told the outcome is unknown, the form keeps its values, and saving again
-// looks for the record before anything is sent again (an update is sent again: it sets the same
-// values once more and makes no second record; a create nothing can look for asks first).
+// stored, the user is told the outcome is unknown, the list the user is sent to look in is read
+// again at once, the form keeps its values, and saving again looks for the record before
+// anything is sent again (an update is sent again: it sets the same values once more and makes
+// no second record; a create nothing can look for asks first).
 
 #include "billing/billing_test_support.h"
 #include "records/api/api_client.h"
@@ -99,6 +100,10 @@ private slots:
             QVERIFY2(first.said.contains(QStringLiteral("It is not known whether it was saved")),
                      qPrintable(first.said));
             QVERIFY(first.formKept);
+            // The list the user is told to look in is read again at once: its rows show what
+            // the server holds.
+            QTRY_VERIFY2(!server.requestsTo("GET", write.listPath).isEmpty(),
+                         qPrintable(requestsText(server)));
             if (write.asksFirst) {
                 // Nothing to look for it by: the user looks first, and the next save asks
                 // before anything goes out again.

@@ -132,6 +132,24 @@ bool numberHeld(const RecordStore &store, const QString &collection, const char 
     });
 }
 
+// Whether a service booking or a job card holds this job number: a booking's job card takes its
+// number, so a number either holds is taken for both.
+bool jobNumberHeld(const RecordStore &store, const QString &number) {
+    return numberHeld(store, kWorkshopServices, "job_no", number) ||
+           numberHeld(store, kWorkshopJobCards, "job_no", number);
+}
+
+// The next job number of this year that neither a booking nor a job card holds.
+QString nextJobNumber(const RecordStore &store) {
+    const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
+    for (qsizetype number = store.list(kWorkshopServices).size() + 1;; ++number) {
+        const QString candidate =
+            prefix + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+        if (!jobNumberHeld(store, candidate))
+            return candidate;
+    }
+}
+
 WorkshopRoutes::Answer jobNumberTaken(const QString &number) {
     return workshopRefuse(
         422, utf8(QStringLiteral("The job number %1 has already been taken.").arg(number.trimmed()))
@@ -240,9 +258,8 @@ WorkshopRoutes::Answer WorkshopRoutes::serviceMetadata() const {
          {"General Servicing", "Oil Change & Chain Lube", "Brake Overhaul & Suspension",
           "Electrical & AC Repair", "Engine Diagnostics", "Denting & Painting"})
         categories.push_back(Json{{"id", ++id}, {"name", name}, {"repair_category_name", name}});
-    const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
     Json data = Json::object();
-    data["next_job_no"] = utf8(nextNumber(m_store, kWorkshopServices, "job_no", prefix));
+    data["next_job_no"] = utf8(nextJobNumber(m_store));
     data["customers"] = customers;
     data["vehicles"] = vehicles;
     data["technicians"] = technicians;
@@ -326,11 +343,9 @@ WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString>
             workshopText(stored, "vehicle_id").isEmpty())
             return workshopRefuse(422, "The customer and the vehicle are required.");
         const QString asked = workshopText(stored, "job_no");
-        if (!asked.trimmed().isEmpty() && numberHeld(m_store, kWorkshopServices, "job_no", asked))
+        if (!asked.trimmed().isEmpty() && jobNumberHeld(m_store, asked))
             return jobNumberTaken(asked);
-        const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
-        workshopFill(stored, "job_no",
-                     utf8(nextNumber(m_store, kWorkshopServices, "job_no", prefix)));
+        workshopFill(stored, "job_no", utf8(nextJobNumber(m_store)));
         workshopFill(stored, "status", "Open");
         const Json record = m_store.create(kWorkshopServices, stored);
         const Json row = serviceRow(record);
@@ -447,9 +462,7 @@ WorkshopRoutes::Answer WorkshopRoutes::jobCards(const QByteArray &verb, const QS
         for (const Json &employee : m_store.list(kEmployees))
             employees.push_back(namedPerson(employee));
         Json data = Json::object();
-        data["next_jobcard_no"] =
-            utf8(nextNumber(m_store, kWorkshopJobCards, "job_no",
-                            QStringLiteral("JOB-%1-").arg(QDate::currentDate().year())));
+        data["next_jobcard_no"] = utf8(nextJobNumber(m_store));
         data["next_gatepass_no"] =
             utf8(nextNumber(m_store, kGatePasses, "gatepass_no", QStringLiteral("GP-")));
         data["customers"] = customers;

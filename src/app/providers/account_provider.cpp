@@ -273,10 +273,7 @@ AccountProvider::AccountProvider(QObject *parent)
     , m_incomes(this, incomeRules([this] { sumLocally(); }))
     , m_expenses(this, expenseRules([this] { sumLocally(); })) {
     // Money received or taken back on an invoice elsewhere: the receipts are read again.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::Payments)
-            fetchPayments();
-    });
+    RecordNews::follow(this, {RecordNews::Records::Payments}, [this] { fetchPayments(); });
 }
 
 AccountProvider::~AccountProvider() = default;

@@ -3,6 +3,7 @@
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
 #include "services/api/dashboard_service.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <QFuture>
@@ -11,7 +12,18 @@
 #include <qcoro/qcorofuture.h>
 
 DashboardProvider::DashboardProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent) {
+    // Its counts and lists show these records: a write made anywhere is read again once shown.
+    using Records = RecordNews::Records;
+    RecordNews::follow(this,
+                       {Records::Customers, Records::Employees, Records::Vehicles,
+                        Records::Services, Records::JobCards, Records::Invoices, Records::Payments,
+                        Records::Suppliers, Records::Products, Records::VehicleSales},
+                       [this] {
+                           if (m_data || m_loading)
+                               fetchDashboard(true);
+                       });
+}
 
 DashboardProvider::~DashboardProvider() {
     // Calls that joined a load end now rather than wait for a holder that is gone.

@@ -6,6 +6,7 @@
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
 #include "services/api/inventory_service.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -220,9 +221,9 @@ RecordStore<StockAdjustmentModel>::Rules InventoryProvider::adjustmentRules() {
 
 InventoryProvider::InventoryProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_suppliers(this, supplierRules())
-    , m_products(this, productRules())
-    , m_purchases(this, purchaseRules())
+    , m_suppliers(this, RecordNews::telling(supplierRules(), RecordNews::Records::Suppliers, this))
+    , m_products(this, RecordNews::telling(productRules(), RecordNews::Records::Products, this))
+    , m_purchases(this, RecordNews::telling(purchaseRules(), RecordNews::Records::Purchases, this))
     , m_stock(this, stockRules())
     , m_adjustments(this, adjustmentRules()) {}
 

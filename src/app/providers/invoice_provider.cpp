@@ -58,6 +58,9 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
         return invoiceService().updateInvoice(std::move(id), std::move(body));
     };
     rules.remove = [](QString id) { return invoiceService().deleteInvoice(std::move(id)); };
+    // The invoice a job card's step makes is answered as stored: its row and print show the
+    // server's invoice, read again.
+    rules.readMadeAgain = true;
     rules.detailFailed = [](const QString &description) {
         invoiceLog("InvoiceProvider.getInvoiceDetail error: ", description);
     };
@@ -99,12 +102,12 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
 
 InvoiceProvider::InvoiceProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_invoices(this, invoiceRules()) {
+    , m_invoices(this, RecordNews::telling(invoiceRules(), RecordNews::Records::Invoices, this)) {
     m_metadata.nextInvoiceNo = BillingRules::firstNumberOfYear("INV-");
     // An invoice made, changed or deleted by another area's write: the list is read again.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::Invoices)
-            fetchInvoices(true);
+    RecordNews::follow(this, {RecordNews::Records::Invoices}, [this] {
+        fetchInvoices(true);
+        fetchMetadata();
     });
     fetchInvoices(true);
     fetchMetadata();
@@ -144,8 +147,9 @@ QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
     if (!self)
         co_return outcome;
     notifyListeners();
-    // The number just used is taken: the next suggestion comes from the server again.
-    if (outcome.ok)
+    // The number just used is taken, or was refused as taken meanwhile: the next suggestion
+    // comes from the server again.
+    if (!outcome.unknown && !outcome.unsure)
         fetchMetadata();
     co_return outcome;
 }

@@ -49,13 +49,10 @@ RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
 
 JobCardProvider::JobCardProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_jobCards(this, jobCardRules())
+    , m_jobCards(this, RecordNews::telling(jobCardRules(), RecordNews::Records::JobCards, this))
     , m_gatePasses(this, gatePassRules()) {
     // An invoice that billed or freed a job card: its Create Invoice step comes or goes.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::JobCards)
-            fetchJobCards(true);
-    });
+    RecordNews::follow(this, {RecordNews::Records::JobCards}, [this] { fetchJobCards(true); });
     // The job-card screens find the lists loading already.
     fetchJobCards(true);
     fetchGatePasses(true);

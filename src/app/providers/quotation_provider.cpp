@@ -11,6 +11,7 @@
 #include "records/store/write_texts.h"
 #include "services/api/jobcard_service.h"
 #include "services/api/quotation_service.h"
+#include "services/api/record_news.h"
 #include "services/api/service_service.h"
 
 #include <QDateTime>
@@ -105,7 +106,8 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
 
 QuotationProvider::QuotationProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_quotations(this, quotationRules())
+    , m_quotations(this,
+                   RecordNews::telling(quotationRules(), RecordNews::Records::Quotations, this))
     , m_metadata(builtInMetadata()) {
     if (const std::optional<QVariant> stored =
             PluginRegistry::instance().preferences().value(convertedIdsKey))
@@ -162,6 +164,9 @@ QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotati
     std::optional<QuotationModel> shown(std::move(quotation));
     WriteOutcome outcome =
         co_await m_quotations.add(std::move(*body.json), std::move(files), std::move(shown));
+    // Its number taken, or refused (taken meanwhile, say): the next one is the server's to say.
+    if (self && !outcome.unsure && !outcome.unknown)
+        fetchMetadata();
     if (!self || !outcome.unsure)
         co_return outcome;
     // One alike was found that may be the quotation sent: what it is, for the user to decide.

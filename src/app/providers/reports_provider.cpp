@@ -18,10 +18,7 @@ ReportsProvider::ReportsProvider(QObject *parent)
     : ChangeNotifier(parent) {
     std::tie(m_startDate, m_endDate) = monthOf(QDate::currentDate());
     // The services report shows what was received on each job card's invoice.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::Payments)
-            fetchServiceReport();
-    });
+    RecordNews::follow(this, {RecordNews::Records::Payments}, [this] { fetchServiceReport(); });
     fetchAllReports();
     loadMetadata();
 }

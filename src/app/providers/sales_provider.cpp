@@ -103,15 +103,14 @@ std::optional<QString> partSaleLabelOf(const QList<Json> &items, const QString &
 
 SalesProvider::SalesProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_vehicleSales(this, vehicleSaleRules(this))
-    , m_partSales(this, partSaleRules(this))
+    , m_vehicleSales(this, RecordNews::telling(vehicleSaleRules(this),
+                                               RecordNews::Records::VehicleSales, this))
+    , m_partSales(this,
+                  RecordNews::telling(partSaleRules(this), RecordNews::Records::PartSales, this))
     , m_vehicleSaleFigures(m_vehicleSales.records(), m_vehicleSales.state().journal())
     , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {
     // A part sale's payment state is its invoice's: paid on or deleted there, the sales follow.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::PartSales)
-            fetchPartSales();
-    });
+    RecordNews::follow(this, {RecordNews::Records::PartSales}, [this] { fetchPartSales(); });
 }
 
 void SalesProvider::VehicleSaleFigures::count(const VehicleSaleModel &sale, int sign) {
@@ -293,7 +292,13 @@ QCoro::Task<WriteOutcome> SalesProvider::addPartSale(Json body) {
     shown.items.clear();
     shown = partSaleOf(body, std::move(shown));
     shown.id = m_partSales.newLocalId();
-    return m_partSales.add(std::move(body), {}, std::move(shown));
+    QPointer<SalesProvider> self(this);
+    QCoro::Task<WriteOutcome> write = m_partSales.add(std::move(body), {}, std::move(shown));
+    const WriteOutcome outcome = co_await std::move(write);
+    // Its bill number taken, or refused (taken meanwhile, say): the next one is the server's.
+    if (self && !outcome.unknown && !outcome.unsure)
+        fetchPartSalesMetadata();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {

@@ -100,6 +100,11 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
     rules.followUp = [this](std::optional<ServiceModel> booked, Json sent) {
         return openJobCard(std::move(booked), std::move(sent));
     };
+    // A booking took its job number: the next one is the server's to say.
+    rules.wrote = [this](RecordWrite write) {
+        if (write == RecordWrite::Add)
+            fetchMetadata();
+    };
     rules.deleteRule = ServiceService::deleteRule;
     rules.form = ServiceService::writeForm();
     rules.readAnswer = &acceptedWriteAnswer<ServiceModel>;
@@ -115,14 +120,16 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
 
 ServiceProvider::ServiceProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_services(&m_storeNotices, serviceRules())
+    , m_services(&m_storeNotices,
+                 RecordNews::telling(serviceRules(), RecordNews::Records::Services, this))
     , m_metadata(ServiceMetadataModel::defaults()) {
     connect(&m_storeNotices, &ChangeNotifier::changed, this, &ServiceProvider::storeChanged);
     // A job card's step changed its service on the server (processed, it is done): read again.
-    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
-        if (kind == RecordNews::Records::Services)
-            fetchServices(true);
-    });
+    RecordNews::follow(this, {RecordNews::Records::Services}, [this] { fetchServices(true); });
+    // The next job number follows every job number taken, by a booking or a job card made
+    // elsewhere.
+    RecordNews::follow(this, {RecordNews::Records::Services, RecordNews::Records::JobCards},
+                       [this] { fetchMetadata(); });
     // The service screens find the list and the metadata loading already.
     fetchServices(true);
     fetchMetadata();
@@ -160,13 +167,15 @@ QCoro::Task<> ServiceProvider::fetchServices(bool silent) {
 
 QCoro::Task<> ServiceProvider::fetchMetadata() {
     QPointer<ServiceProvider> self(this);
+    const int read = ++m_metadataReads;
     std::optional<ServiceMetadataModel> metadata;
     try {
         metadata = co_await ServiceService::instance().getMetadata();
     } catch (const std::exception &error) {
         serviceLogLine("ServiceProvider.fetchMetadata error: ", failureDescription(error));
     }
-    if (!self)
+    // The newest read wins: an older answer may not know a number taken since.
+    if (!self || read != m_metadataReads)
         co_return;
     if (metadata)
         m_metadata = std::move(*metadata);
@@ -196,10 +205,17 @@ QCoro::Task<WriteOutcome> ServiceProvider::saved(QCoro::Task<WriteOutcome> call)
 
 QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
                                                       QStringList imagePaths) {
+    QPointer<ServiceProvider> self(this);
     beginSaving();
     Json body = service.toJson();
-    return saved(m_services.add(std::move(body), ServiceService::imageFiles(imagePaths),
-                                std::move(service)));
+    FileEntries files = ServiceService::imageFiles(imagePaths);
+    QCoro::Task<WriteOutcome> booking =
+        saved(m_services.add(std::move(body), std::move(files), std::move(service)));
+    const WriteOutcome outcome = co_await std::move(booking);
+    // Refused (its job number taken meanwhile, say): the form offers the server's next one.
+    if (self && !outcome.ok && !outcome.unknown && !outcome.unsure)
+        fetchMetadata();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::openJobCard(std::optional<ServiceModel> booked,
@@ -216,6 +232,9 @@ QCoro::Task<WriteOutcome> ServiceProvider::openJobCard(std::optional<ServiceMode
     QCoro::Task<WriteOutcome> write =
         m_unsettledJobCards.run(number, &JobCardService::lookForJobNo, std::move(send));
     WriteOutcome outcome = co_await std::move(write);
+    // Opened, or perhaps opened: the job-card queue reads it.
+    if (outcome.ok || outcome.unknown)
+        RecordNews::tell(RecordNews::Records::JobCards, this);
     if (outcome.ok)
         co_return WriteOutcome{true};
     if (outcome.unknown) {

@@ -47,6 +47,8 @@ public:
     // clear `errorMessage` first.
     QCoro::Task<> fetchServices(bool silent = false);
     // The server's metadata replaces the held one; a failure or an answer without one keeps it.
+    // Read again whenever a job number is taken (a booking made here or elsewhere, a job card
+    // made elsewhere) and after a booking refused, so that the next job number is the server's.
     QCoro::Task<> fetchMetadata();
     // None on failure (logged) or for a service never saved on the server.
     QCoro::Task<std::optional<ServiceDetailDataModel>> getServiceDetail(QString serviceId);
@@ -81,4 +83,5 @@ private:
     ServiceMetadataModel m_metadata;
     std::optional<QString> m_error;
     int m_saving = 0;
+    int m_metadataReads = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/utils/log_categories.h"
 #include "models/person_json.h"
 #include "records/api/api_client.h"
+#include "services/api/record_news.h"
 #include "services/api/user_service.h"
 
 #include <QDate>
@@ -136,8 +137,12 @@ RecordStore<BranchAdminModel>::Rules branchAdminRules() {
 
 UserProvider::UserProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_customers(this, personRules<CustomerModel>(UserService::customers(), "CUST-", kCustomers))
-    , m_employees(this, personRules<EmployeeModel>(UserService::employees(), "EMP-", kEmployees))
+    , m_customers(this, RecordNews::telling(personRules<CustomerModel>(UserService::customers(),
+                                                                       "CUST-", kCustomers),
+                                            RecordNews::Records::Customers, this))
+    , m_employees(this, RecordNews::telling(personRules<EmployeeModel>(UserService::employees(),
+                                                                       "EMP-", kEmployees),
+                                            RecordNews::Records::Employees, this))
     , m_supportStaff(this,
                      personRules<StaffModel>(UserService::supportStaff(), "STF-", kSupportStaff))
     , m_accountants(this,

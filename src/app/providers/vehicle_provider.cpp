@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/record_news.h"
 #include "services/api/vehicle_service.h"
 
 #include <QDebug>
@@ -143,7 +144,7 @@ RecordStore<FuelTypeModel>::Rules VehicleProvider::fuelTypeRules() {
 
 VehicleProvider::VehicleProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_vehicles(this, vehicleRules())
+    , m_vehicles(this, RecordNews::telling(vehicleRules(), RecordNews::Records::Vehicles, this))
     , m_brands(this, vehicleAreaRules(VehicleService::brands(), "VB-", catalogueWrites(),
                                       &VehicleService::getBrands))
     , m_types(this, vehicleAreaRules(VehicleService::types(), "VT-", catalogueWrites(),

@@ -58,6 +58,20 @@ void DiscardGuard::install(QWidget *form, std::function<bool()> saving) {
     Navigator::setEscapeGuard(page, [guarded] { return mayDiscard(guarded); });
 }
 
+void DiscardGuard::sent(QWidget *form) {
+    // The guard watches the form's frame or the form (in a panel or dialog), else its page.
+    if (auto *changes = form ? form->findChild<InputChanges *>() : nullptr) {
+        changes->settle();
+        return;
+    }
+    for (QWidget *at = form; at; at = at->parentWidget()) {
+        if (auto *changes = at->findChild<InputChanges *>(QString(), Qt::FindDirectChildrenOnly)) {
+            changes->settle();
+            return;
+        }
+    }
+}
+
 QCoro::Task<> DiscardGuard::closeWhenAllowed(QWidget *form) {
     QPointer<QWidget> guarded(form);
     const bool allowed = co_await Navigator::mayLeave(form);

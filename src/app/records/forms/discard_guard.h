@@ -16,6 +16,10 @@ namespace DiscardGuard {
 // holds more than one frame). A holder that has a guard already keeps it.
 void install(QWidget *form, std::function<bool()> saving = {});
 
+// The form's values went out in a save whose outcome is unknown: they may be saved, so leaving
+// the form no longer asks about them; a change made after it asks again.
+void sent(QWidget *form);
+
 // What a form's close button does: closes what holds `form` (Navigator::popFrom) once it may be
 // left.
 QCoro::Task<> closeWhenAllowed(QWidget *form);

@@ -1,6 +1,7 @@
 #include "records/forms/record_form_save.h"
 
 #include "records/common/record_ui.h"
+#include "records/forms/discard_guard.h"
 #include "records/forms/record_form_frame.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -68,6 +69,9 @@ void recordFormFailure(QWidget *form, const WriteOutcome &outcome,
         texts.announceFailure(form, shown);
     else
         RecordUi::showFailure(form, shown);
+    // Perhaps saved: closing the form does not call its values unsaved.
+    if (outcome.unknown)
+        DiscardGuard::sent(form);
 }
 
 } // namespace

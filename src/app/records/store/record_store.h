@@ -198,6 +198,15 @@ public:
         // A detail load failed (`detail`): its description, for the holder's log line. Called
         // while the holder lives.
         std::function<void(const QString &description)> detailFailed;
+        // A write of this list was done, or perhaps done (its outcome unknown): the holder tells
+        // those who show these records elsewhere (a count, another area's list, a suggested
+        // number), so that they follow it. Called once per write, while the holder lives.
+        std::function<void(RecordWrite write)> wrote;
+        // A create of the holder's own (`addThrough`) is answered with the record as the server
+        // stored it, not as it shows it (an invoice made from a job card names its customer and
+        // vehicle by id alone): the record made is read again (`detail`, else the list) before
+        // the create is done, so that its row shows, and prints, what the server holds.
+        bool readMadeAgain = false;
 
         // Presets a holder starts from and then names its differences on.
         // A list that changes only with what the server confirmed: adds, updates and deletes
@@ -414,8 +423,10 @@ public:
         QCoro::Task<WriteOutcome> write =
             updateWrite(std::move(id), std::move(body), std::move(files), std::move(changed));
         WriteOutcome outcome = co_await std::move(write);
-        co_return settled(owner, RecordWrite::Update,
+        outcome = settled(owner, RecordWrite::Update,
                           UnsettledWrites::told(std::move(outcome), RecordWrite::Update));
+        followed(owner, RecordWrite::Update, outcome);
+        co_return outcome;
     }
 
     // Deletes every record with this id. Optimistic: they leave at once and come back at their
@@ -425,7 +436,9 @@ public:
         QPointer<ChangeNotifier> owner(m_owner);
         QCoro::Task<WriteOutcome> write = removeWrite(std::move(id));
         WriteOutcome outcome = co_await std::move(write);
-        co_return settled(owner, RecordWrite::Remove, std::move(outcome));
+        outcome = settled(owner, RecordWrite::Remove, std::move(outcome));
+        followed(owner, RecordWrite::Remove, outcome);
+        co_return outcome;
     }
 
     // A change of held records through a call of the holder's own that answers no record (a
@@ -466,6 +479,9 @@ public:
             outcome.description = outcome.message;
         } else if (!findable && outcome.unknown && outcome.failure) {
             outcome.message = UnsettledWrites::checkText(outcome);
+            // The user is told to look for it in the list: its rows show what the server holds.
+            if (owner)
+                load(LoadOptions{.showLoading = false});
         }
         co_return patched(owner, RecordWrite::Add, std::move(outcome), std::move(apply), label,
                           std::move(failed));
@@ -546,6 +562,16 @@ private:
     QCoro::Task<WriteOutcome> unsettledAdd(Sought sought, UnsettledWrites::Send send, Made made,
                                            Json body, const char *label, QString failed) {
         QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write =
+            settledAdd(std::move(sought), std::move(send), std::move(made), std::move(body), label,
+                       std::move(failed));
+        WriteOutcome outcome = co_await std::move(write);
+        followed(owner, RecordWrite::Add, outcome);
+        co_return outcome;
+    }
+    QCoro::Task<WriteOutcome> settledAdd(Sought sought, UnsettledWrites::Send send, Made made,
+                                         Json body, const char *label, QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
         const QString key = sought.key;
         if (m_rules.followUp) {
             if (const auto held = m_unfollowed.constFind(key); held != m_unfollowed.constEnd()) {
@@ -622,11 +648,36 @@ private:
             co_return co_await seenAfterAnswer(std::move(outcome), sought, made);
         if (sent.answer.record) {
             *made = sent.answer.record;
+            const QString id = idText(sent.answer.record->id);
             m_list.prepend(std::move(*sent.answer.record));
             outcome.stored = true;
             notify();
+            // Records named by a text id have a detail to read.
+            if constexpr (std::is_same_v<decltype(Record::id), QString>) {
+                if (m_rules.readMadeAgain) {
+                    QCoro::Task<std::optional<Record>> reading = madeReadAgain(id);
+                    std::optional<Record> server = co_await std::move(reading);
+                    if (owner && server)
+                        *made = std::move(server);
+                }
+            }
         }
         co_return outcome;
+    }
+
+    // The record a create made as the server shows it: its detail, which replaces the held one;
+    // else the list read again. None when neither could be read.
+    QCoro::Task<std::optional<Record>> madeReadAgain(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<std::optional<Record>> reading = detail(id);
+        std::optional<Record> record = co_await std::move(reading);
+        if (record || !owner)
+            co_return record;
+        const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
+        if (!owner || failure)
+            co_return std::nullopt;
+        const Record *listed = m_list.find(id);
+        co_return listed ? std::optional<Record>(*listed) : std::nullopt;
     }
 
     QString numberOf(const Json &body) const {
@@ -697,6 +748,7 @@ private:
                          WriteOutcome outcome, Patch apply, const char *label, QString failed) {
         if (!owner)
             return outcome;
+        followed(owner, kind, outcome);
         if (outcome.ok) {
             if (apply && apply(m_list))
                 notify();
@@ -1097,6 +1149,16 @@ private:
             notify();
         }
         co_return outcome;
+    }
+
+    // A write settled, whatever its path. Done or perhaps done, the holder tells those who show
+    // these records (`wrote`).
+    void followed(const QPointer<ChangeNotifier> &owner, RecordWrite write,
+                  const WriteOutcome &outcome) {
+        if (!owner || outcome.unsure)
+            return;
+        if ((outcome.ok || outcome.unknown) && m_rules.wrote)
+            m_rules.wrote(write);
     }
 
     WriteOutcome settled(const QPointer<ChangeNotifier> &owner, RecordWrite write,

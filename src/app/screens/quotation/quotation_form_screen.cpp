@@ -223,8 +223,11 @@ QuotationFormScreen::QuotationFormScreen(std::optional<QuotationModel> quotation
         users->fetchCustomers();
         if (!vehicles->vehicleStore().loadRunning())
             vehicles->fetchVehicles(true);
-        if (!isEditing())
+        if (!isEditing()) {
             branches->fetchBranches();
+            // The number offered is the server's next one as the form opens.
+            quotations->fetchMetadata();
+        }
         return true;
     });
 }
@@ -440,8 +443,9 @@ QList<DropdownItem> QuotationFormScreen::vehicleOptions() const {
 }
 
 void QuotationFormScreen::refreshChoices() {
-    // The number is fixed once shown: a later metadata does not change it.
-    if (m_quotationNo.isEmpty() && m_quotations)
+    // A new quotation's number follows the server's next one (read as the form opens, and again
+    // once a number is taken); an edited quotation keeps its own.
+    if (!isEditing() && m_quotations)
         m_quotationNo = m_quotations->metadata().nextQuotationNo;
     FormInputs::setText(m_rows.input(QStringLiteral("quotationNumber")), m_quotationNo);
 

@@ -414,11 +414,16 @@ void SalesPartFormScreen::rebuildChoices() {
          lineProducts(partFormProducts(metadata.products))});
     for (int index = 0; index < m_rowsEditor->lines().size(); ++index)
         showLookedUp(index);
-    // A new sale proposes the server's next bill number while the field is empty.
+    // A new sale proposes the server's next bill number while the field is empty, and follows it
+    // (a number taken meanwhile) while the field still shows the last proposal: a number the
+    // user typed or cleared stays.
     QWidget *billNo = m_rows.input(QStringLiteral("partSaleBillNo"));
-    if (!isEditing() && held && !m_billProposed && FormInputs::textOf(billNo).isEmpty())
+    const QString shownBill = FormInputs::textOf(billNo);
+    const bool proposing = m_billProposal ? shownBill == *m_billProposal : shownBill.isEmpty();
+    if (!isEditing() && held && proposing) {
         FormInputs::setText(billNo, metadata.nextBillNo);
-    m_billProposed = m_billProposed || held;
+        m_billProposal = metadata.nextBillNo;
+    }
     if (m_choicesFailure)
         m_choicesFailure->setFailed(sales && sales->partSaleMetadataFailed());
 }

@@ -102,5 +102,5 @@ private:
     QPointer<InventoryProvider> m_inventory;
     // The server's products of each manufacturer asked for, as its newest answer listed them.
     QHash<QString, QList<ItemRowEditor::Product>> m_lookedUp;
-    bool m_billProposed = false; // once: a number the user cleared stays cleared
+    std::optional<QString> m_billProposal; // the last bill number proposed, once there is one
 };

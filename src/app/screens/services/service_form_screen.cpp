@@ -405,10 +405,13 @@ void ServiceFormScreen::afterFirstFrame() {
         m_users->fetchEmployees();
     if (!m_vehicles->vehicleStore().loadRunning())
         m_vehicles->fetchVehicles(true);
-    if (isEditing())
+    if (isEditing()) {
         loadService();
-    else
+    } else {
         m_settings->fetchGeneralSettings();
+        // The job number offered is the server's next one as the form opens.
+        m_services->fetchMetadata();
+    }
 }
 
 QCoro::Task<> ServiceFormScreen::loadService() {
