@@ -126,6 +126,23 @@ const Held<InventoryProvider> kSuppliers{
     loads(&InventoryProvider::fetchSuppliers),
     [](InventoryProvider &holder) { return !holder.supplierStore().loadRunning(); }};
 
+const Held<InventoryProvider> kPurchases{
+    loads(&InventoryProvider::fetchPurchases),
+    [](InventoryProvider &holder) { return !holder.purchaseStore().loadRunning(); }};
+
+// The purchase form's body: four oil filters and two air filters from the first supplier, bought
+// today at the main branch.
+Json purchaseBody(const QString &number) {
+    Json body = json(R"j({"purchase_no": "", "supplier_id": "1", "branch_id": "1", "date": "",
+        "mobile": "9847011111", "mobile_no": "9847011111", "email": "sales@malabar-spares.test",
+        "billing_address": "Banerji Road, Kochi", "total_amount": "1360.50",
+        "items": [{"manufacturer_id": "1", "product_id": "1", "qty": 4, "price": 182.5},
+                  {"manufacturer_id": "1", "product_id": "2", "qty": 2, "price": 315.25}]})j");
+    body["purchase_no"] = utf8(number);
+    body["date"] = utf8(today());
+    return body;
+}
+
 const Held<InventoryProvider> kProductMetadata{
     [](InventoryProvider &holder) { return holder.fetchMetadata(true); }};
 
@@ -163,6 +180,26 @@ QList<Row> inventoryRows() {
                      return holder.updateProduct(id, body);
                  },
                  listed("/inventory/products", "name", tag));
+         }},
+        {"purchase", "POST", false, "ClosePur",
+         [](const QString &tag) {
+             const Json body = purchaseBody(tag);
+             return kPurchases.start(
+                 QStringLiteral("/inventory/purchases"),
+                 [body](InventoryProvider &holder) { return holder.addPurchase(body); },
+                 listed("/inventory/purchases", "purchase_no", tag));
+         }},
+        {"purchase", "POST", true, "EditPur",
+         [](const QString &tag) {
+             auto holder = kPurchases.loadedHolder();
+             if (!holder || holder->purchases().isEmpty())
+                 return notLoaded();
+             const QString id = holder->purchases().constFirst().id;
+             const Json body = purchaseBody(tag);
+             return kPurchases.start(
+                 QStringLiteral("/inventory/purchases/") + id,
+                 [body, id](InventoryProvider &holder) { return holder.updatePurchase(id, body); },
+                 listed("/inventory/purchases", "purchase_no", tag));
          }},
         catalogueEntryRow("product colour", "/vehicles/colors", "color", "CloseTint",
                           &InventoryProvider::addColor),
@@ -292,6 +329,19 @@ const Held<AccountProvider> kExpenses{
     loads(&AccountProvider::fetchExpenses),
     [](AccountProvider &holder) { return !holder.expenseStore().loadRunning(); }};
 
+const Held<AccountProvider> kIncomes{
+    loads(&AccountProvider::fetchIncomes),
+    [](AccountProvider &holder) { return !holder.incomeStore().loadRunning(); }};
+
+// The income form's body: paid today by card at the main branch, no invoice chosen.
+Json incomeBody(const QString &label) {
+    Json body = json(R"j({"invoice": "", "main_label": "", "status": 2, "payment_type": "3",
+        "date": "", "branch": "1", "income_entry": [1250.75], "income_label": ["Labour"]})j");
+    body["main_label"] = utf8(label);
+    body["date"] = utf8(today());
+    return body;
+}
+
 // The expense form's body: paid today at the main branch.
 Json expenseBody(const QString &label) {
     Json body = json(R"j({"main_label": "", "status": 2, "date": "", "branch": "1",
@@ -361,6 +411,26 @@ QList<Row> accountRows() {
                  QStringLiteral("/expense/") + id,
                  [body, id](AccountProvider &holder) { return holder.updateExpense(id, body); },
                  listed("/expense", "main_label", tag));
+         }},
+        {"income", "POST", false, "CloseInc",
+         [](const QString &tag) {
+             const Json body = incomeBody(tag);
+             return kIncomes.start(
+                 QStringLiteral("/income"),
+                 [body](AccountProvider &holder) { return holder.addIncome(body); },
+                 listed("/income", "main_label", tag));
+         }},
+        {"income", "PUT", true, "EditInc",
+         [](const QString &tag) {
+             auto loaded = kIncomes.loadedHolder();
+             if (!loaded || loaded->incomes().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->incomes().constFirst().id;
+             const Json body = incomeBody(tag);
+             return kIncomes.start(
+                 QStringLiteral("/income/") + id,
+                 [body, id](AccountProvider &holder) { return holder.updateIncome(id, body); },
+                 listed("/income", "main_label", tag));
          }},
         {"expense", "POST", false, "CloseExp",
          [](const QString &tag) {
