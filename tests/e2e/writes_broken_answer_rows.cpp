@@ -1,11 +1,13 @@
 #include "writes_broken_answer_rows.h"
 
+#include "core/utils/json_reader.h"
 #include "e2e_backend_api.h"
 #include "models/extra_system_models.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/custom_field_provider.h"
 #include "providers/inventory_provider.h"
+#include "providers/invoice_provider.h"
 #include "providers/note_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
@@ -443,6 +445,87 @@ QList<Row> accountRows() {
     };
 }
 
+// ---- Invoices ----------------------------------------------------------------------------------
+
+const Held<InvoiceProvider> kInvoices{
+    [](InvoiceProvider &holder) { return holder.fetchInvoices(true); },
+    [](InvoiceProvider &holder) { return !holder.invoiceStore().loadRunning(); }};
+
+// The invoice form's invoice: customer 2's repair at the main branch, billed today and unpaid.
+InvoiceModel invoiceOf(const QString &number) {
+    InvoiceModel invoice;
+    invoice.invoiceNumber = number;
+    invoice.customerId = QStringLiteral("2");
+    invoice.branchId = QStringLiteral("1");
+    invoice.date = today();
+    invoice.totalAmount = 4200.5;
+    invoice.grandTotal = 4200.5;
+    invoice.paymentStatus = QStringLiteral("Unpaid");
+    invoice.paymentMethod = QStringLiteral("Cash");
+    return invoice;
+}
+
+// The payments of invoice `id` whose number is `number`.
+std::function<int()> paymentsNumbered(const QString &id, const QString &number) {
+    return [id, number] {
+        return holding(E2eApi::get(QStringLiteral("/invoices/%1/payment-history").arg(id)).body,
+                       "payment_number", number);
+    };
+}
+
+QList<Row> invoiceRows() {
+    return {
+        {"invoice", "POST", false, "CloseInv",
+         [](const QString &tag) {
+             const InvoiceModel invoice = invoiceOf(tag);
+             return kInvoices.start(
+                 QStringLiteral("/invoices"),
+                 [invoice](InvoiceProvider &holder) { return holder.addInvoice(invoice); },
+                 listed("/invoices", "invoice_number", tag));
+         }},
+        {"invoice", "PUT", true, "EditInv",
+         [](const QString &tag) {
+             auto loaded = kInvoices.loadedHolder();
+             if (!loaded || loaded->invoices().isEmpty())
+                 return notLoaded();
+             InvoiceModel invoice = loaded->invoices().constFirst();
+             invoice.details = tag;
+             const QString id = invoice.id;
+             return kInvoices.start(
+                 QStringLiteral("/invoices/") + id,
+                 [invoice, id](InvoiceProvider &holder) {
+                     return holder.updateInvoice(id, invoice);
+                 },
+                 [id, tag] {
+                     return holding(E2eApi::get(QStringLiteral("/invoices/") + id).body, "details",
+                                    tag);
+                 });
+         }},
+        {"invoice payment", "POST", false, "CloseIPay",
+         [](const QString &tag) {
+             // An unpaid invoice of the case's own, so that its payments are the case's.
+             const QString invoiceNumber = QStringLiteral("PAID ") + tag;
+             const InvoiceModel invoice = invoiceOf(invoiceNumber);
+             const E2eApi::Reply made = E2eApi::post(QStringLiteral("/invoices"),
+                                                     invoice.createBody().json.value_or(Json()));
+             const QString id = JsonReader::readText(made.data(), {"id"});
+             if (id.isEmpty()) {
+                 Started started;
+                 started.failure = QStringLiteral("the invoice was not made: ") + made.message;
+                 return started;
+             }
+             const QString number = QString(tag).remove(QLatin1Char(' '));
+             return kInvoices.start(
+                 QStringLiteral("/invoices/%1/pay").arg(id),
+                 [id, number](InvoiceProvider &holder) {
+                     return holder.recordPayment(id, today(), QString(), number,
+                                                 QStringLiteral("Cash"), 1250.25);
+                 },
+                 paymentsNumbered(id, number));
+         }},
+    };
+}
+
 // ---- Vehicles, branches and the rest ------------------------------------------------------------
 
 bool vehicleLoadsEnded(VehicleProvider &holder) {
@@ -652,6 +735,7 @@ QList<Row> all() {
     QList<Row> rows = inventoryRows();
     rows.append(peopleRows());
     rows.append(accountRows());
+    rows.append(invoiceRows());
     rows.append(vehicleAndOtherRows());
     return rows;
 }
