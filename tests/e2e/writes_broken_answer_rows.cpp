@@ -9,6 +9,8 @@
 #include "providers/inventory_provider.h"
 #include "providers/invoice_provider.h"
 #include "providers/note_provider.h"
+#include "providers/quotation_provider.h"
+#include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "support/test_app.h"
@@ -526,6 +528,93 @@ QList<Row> invoiceRows() {
     };
 }
 
+// ---- Quotations and part sales
+// -------------------------------------------------------------------
+
+const Held<QuotationProvider> kQuotations{
+    [](QuotationProvider &holder) { return holder.fetchQuotations(true); },
+    [](QuotationProvider &holder) { return !holder.quotationStore().loadRunning(); }};
+
+// The quotation form's quotation: a brake overhaul of customer 2's vehicle 1 at the main branch,
+// its work described by `detail`.
+QuotationModel quotationOf(const QString &detail) {
+    QuotationModel quotation;
+    quotation.customerId = QStringLiteral("2");
+    quotation.vehicleId = QStringLiteral("1");
+    quotation.branchId = QStringLiteral("1");
+    quotation.date = today();
+    quotation.charge = 2750.5;
+    quotation.grandTotal = 2750.5;
+    quotation.serviceType = QStringLiteral("Paid");
+    quotation.serviceCategory = QStringLiteral("Brake Overhaul");
+    quotation.detail = detail;
+    return quotation;
+}
+
+const Held<SalesProvider> kPartSales{
+    loads(&SalesProvider::fetchPartSales),
+    [](SalesProvider &holder) { return !holder.partSaleStore().loadRunning(); }};
+
+// The part sale form's body: one oil filter sold today to customer 2 by employee 1 at the main
+// branch, no invoice made.
+Json partSaleBody(const QString &bill) {
+    Json body = json(R"j({"bill_no": "", "date": "", "cus_name": 2, "salesmanname": 1,
+        "branch": 1, "create_invoice": false, "products": [
+        {"product_id": 1, "Manufacturer_id": 1, "qty": 1, "price": 215.75,
+         "total_price": 215.75, "warranty": "30"}]})j");
+    body["bill_no"] = utf8(bill);
+    body["date"] = utf8(today());
+    return body;
+}
+
+QList<Row> quotationAndSaleRows() {
+    return {
+        {"quotation", "POST", false, "CloseQuo",
+         [](const QString &tag) {
+             const QuotationModel quotation = quotationOf(tag);
+             return kQuotations.start(
+                 QStringLiteral("/quotations"),
+                 [quotation](QuotationProvider &holder) { return holder.addQuotation(quotation); },
+                 listed("/quotations", "detail", tag));
+         }},
+        {"quotation", "PUT", true, "EditQuo",
+         [](const QString &tag) {
+             auto loaded = kQuotations.loadedHolder();
+             if (!loaded || loaded->quotations().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->quotations().constFirst().id;
+             QuotationModel quotation = quotationOf(tag);
+             quotation.id = id;
+             return kQuotations.start(
+                 QStringLiteral("/quotations/") + id,
+                 [quotation, id](QuotationProvider &holder) {
+                     return holder.updateQuotation(id, quotation);
+                 },
+                 listed("/quotations", "detail", tag));
+         }},
+        {"part sale", "POST", false, "ClosePart",
+         [](const QString &tag) {
+             const Json body = partSaleBody(tag);
+             return kPartSales.start(
+                 QStringLiteral("/sales-part"),
+                 [body](SalesProvider &holder) { return holder.addPartSale(body); },
+                 listed("/sales-part", "bill_no", tag));
+         }},
+        {"part sale", "PUT", true, "EditPart",
+         [](const QString &tag) {
+             auto loaded = kPartSales.loadedHolder();
+             if (!loaded || loaded->partSales().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->partSales().constFirst().id;
+             const Json body = partSaleBody(tag);
+             return kPartSales.start(
+                 QStringLiteral("/sales-part/") + id,
+                 [body, id](SalesProvider &holder) { return holder.updatePartSale(id, body); },
+                 listed("/sales-part", "bill_no", tag));
+         }},
+    };
+}
+
 // ---- Vehicles, branches and the rest ------------------------------------------------------------
 
 bool vehicleLoadsEnded(VehicleProvider &holder) {
@@ -736,6 +825,7 @@ QList<Row> all() {
     rows.append(peopleRows());
     rows.append(accountRows());
     rows.append(invoiceRows());
+    rows.append(quotationAndSaleRows());
     rows.append(vehicleAndOtherRows());
     return rows;
 }
