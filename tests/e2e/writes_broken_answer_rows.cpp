@@ -205,6 +205,31 @@ QList<Row> inventoryRows() {
                  [body, id](InventoryProvider &holder) { return holder.updatePurchase(id, body); },
                  listed("/inventory/purchases", "purchase_no", tag));
          }},
+        {"purchase payment", "POST", false, "ClosePPay",
+         [](const QString &tag) {
+             // An unpaid purchase of the case's own, so that its payments are the case's.
+             const E2eApi::Reply made = E2eApi::post(QStringLiteral("/inventory/purchases"),
+                                                     purchaseBody(QStringLiteral("DUE ") + tag));
+             const QString id = JsonReader::readText(made.data(), {"id"});
+             if (id.isEmpty()) {
+                 Started started;
+                 started.failure = QStringLiteral("the purchase was not made: ") + made.message;
+                 return started;
+             }
+             Json body = json(R"j({"amount": "450.25", "payment_date": "", "payment_mode": "Cash",
+                 "notes": ""})j");
+             body["payment_date"] = utf8(today());
+             body["notes"] = utf8(tag);
+             return kPurchases.start(
+                 QStringLiteral("/purchases/%1/pay").arg(id),
+                 [body, id](InventoryProvider &holder) { return holder.payForPurchase(id, body); },
+                 [id, tag] {
+                     return holding(
+                         E2eApi::get(QStringLiteral("/purchases/%1/payments").arg(id)).body,
+                         "notes", tag);
+                 });
+         },
+         true},
         catalogueEntryRow("product colour", "/vehicles/colors", "color", "CloseTint",
                           &InventoryProvider::addColor),
         catalogueEntryRow("product unit", "/units", "name", "CloseUnit",
