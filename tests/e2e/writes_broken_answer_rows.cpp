@@ -8,9 +8,11 @@
 #include "providers/custom_field_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/invoice_provider.h"
+#include "providers/jobcard_provider.h"
 #include "providers/note_provider.h"
 #include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
+#include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "support/test_app.h"
@@ -640,6 +642,109 @@ QList<Row> quotationAndSaleRows() {
     };
 }
 
+// ---- Bookings, job cards and gate passes
+// -----------------------------------------------------------
+
+// The booking form's body: a brake check of customer 2's vehicle 1 today under the job number.
+Json bookingBody(const QString &jobNo) {
+    Json body = json(R"j({"job_no": "", "customer_id": "2", "vehicle_id": "1",
+        "service_date": "", "title": "Brake check", "charge": 1500.5, "branch_id": "1"})j");
+    body["job_no"] = utf8(jobNo);
+    body["service_date"] = utf8(today());
+    return body;
+}
+
+// How many records at `listPath` hold the job number.
+int numbered(const char *listPath, const QString &jobNo) {
+    return holding(E2eApi::get(QString::fromLatin1(listPath), Json{{"per_page", 1000}}).body,
+                   "job_no", jobNo);
+}
+
+// A booking under the job number with its job card, made straight through the API; the job
+// card's id, empty when either was refused.
+QString jobCardMade(const QString &jobNo) {
+    const E2eApi::Reply booked = E2eApi::post(QStringLiteral("/services"), bookingBody(jobNo));
+    const QString serviceId = JsonReader::readText(booked.data(), {"id"});
+    if (serviceId.isEmpty())
+        return {};
+    Json card = json(R"j({"job_no": "", "service_id": "", "cust_id": "2", "vehi_id": "1",
+        "in_date": "", "out_date": "", "kms_run": "1200"})j");
+    card["job_no"] = utf8(jobNo);
+    card["service_id"] = utf8(serviceId);
+    card["in_date"] = utf8(today());
+    card["out_date"] = utf8(today());
+    const E2eApi::Reply opened = E2eApi::post(QStringLiteral("/services/add-jobcard"), card);
+    return JsonReader::readText(opened.data(), {"id"});
+}
+
+const Held<JobCardProvider> kGatePasses{[](JobCardProvider &holder) -> QCoro::Task<> {
+                                            co_await holder.fetchJobCards(true);
+                                            co_await holder.fetchGatePasses(true);
+                                        },
+                                        [](JobCardProvider &holder) {
+                                            return !holder.jobCardStore().loadRunning() &&
+                                                   !holder.gatePassStore().loadRunning();
+                                        }};
+
+Started jobCardNotMade() {
+    Started started;
+    started.failure = QStringLiteral("the booking's job card was not made");
+    return started;
+}
+
+QList<Row> workshopRows() {
+    return {
+        {"booking with its job card", "POST", false, "CloseBook",
+         [](const QString &tag) {
+             const ServiceModel booking = ServiceModel::fromJson(bookingBody(tag));
+             const Held<ServiceProvider> held{
+                 [](ServiceProvider &holder) { return holder.fetchServices(true); },
+                 [](ServiceProvider &holder) { return !holder.serviceStore().loadRunning(); }};
+             return held.start(
+                 QStringLiteral("/services"),
+                 [booking](ServiceProvider &holder) { return holder.addService(booking); },
+                 // The booking counted once its job card is there once too.
+                 [tag] {
+                     const int bookings = numbered("/services", tag);
+                     const int cards = numbered("/jobcards", tag);
+                     if (cards != bookings)
+                         qWarning("%d bookings of %s, %d job cards", bookings, qPrintable(tag),
+                                  cards);
+                     return cards == bookings ? bookings : -1;
+                 });
+         }},
+        {"gate pass", "POST", false, "CloseGate",
+         [](const QString &tag) {
+             if (jobCardMade(tag).isEmpty())
+                 return jobCardNotMade();
+             Json body = json(R"j({"jobcard": "", "out_date": ""})j");
+             body["jobcard"] = utf8(tag);
+             body["out_date"] = utf8(today() + QStringLiteral(" 17:30:00"));
+             return kGatePasses.start(
+                 QStringLiteral("/gatepass/store"),
+                 [body](JobCardProvider &holder) { return holder.issueGatePass(body); },
+                 [tag] { return numbered("/gatepass/list", tag); });
+         }},
+        {"job card", "POST", true, "EditJob",
+         [](const QString &tag) {
+             const QString id = jobCardMade(tag);
+             if (id.isEmpty())
+                 return jobCardNotMade();
+             Json body = json(R"j({"kms_run": "12500", "assign_to": "1", "status": "Completed",
+                 "notes": ""})j");
+             return kGatePasses.start(
+                 QStringLiteral("/jobcards/%1/process").arg(id),
+                 [body, id](JobCardProvider &holder) { return holder.processJobCard(id, body); },
+                 [id] {
+                     const Json card = E2eApi::get(QStringLiteral("/jobcards/") + id).data();
+                     return JsonReader::readText(card, {"status"}) == QLatin1String("Completed")
+                                ? 1
+                                : 0;
+                 });
+         }},
+    };
+}
+
 // ---- Vehicles, branches and the rest ------------------------------------------------------------
 
 bool vehicleLoadsEnded(VehicleProvider &holder) {
@@ -851,6 +956,7 @@ QList<Row> all() {
     rows.append(accountRows());
     rows.append(invoiceRows());
     rows.append(quotationAndSaleRows());
+    rows.append(workshopRows());
     rows.append(vehicleAndOtherRows());
     return rows;
 }
