@@ -578,6 +578,20 @@ QuotationModel quotationOf(const QString &detail) {
     return quotation;
 }
 
+const Held<SalesProvider> kVehicleSales{
+    loads(&SalesProvider::fetchVehicleSales),
+    [](SalesProvider &holder) { return !holder.vehicleSaleStore().loadRunning(); }};
+
+// The vehicle sale form's sale: sold for 2,50,000.50 with 50,000 down, under the bill number.
+VehicleSaleModel vehicleSaleOf(const QString &bill) {
+    VehicleSaleModel sale;
+    sale.billNumber = bill;
+    sale.price = 250000.5;
+    sale.downPayment = 50000;
+    sale.remainingAmount = 200000.5;
+    return sale;
+}
+
 const Held<SalesProvider> kPartSales{
     loads(&SalesProvider::fetchPartSales),
     [](SalesProvider &holder) { return !holder.partSaleStore().loadRunning(); }};
@@ -618,6 +632,27 @@ QList<Row> quotationAndSaleRows() {
                      return holder.updateQuotation(id, quotation);
                  },
                  listed("/quotations", "detail", tag));
+         }},
+        {"vehicle sale", "POST", false, "CloseVSale",
+         [](const QString &tag) {
+             const VehicleSaleModel sale = vehicleSaleOf(tag);
+             return kVehicleSales.start(
+                 QStringLiteral("/vehicle-sales"),
+                 [sale](SalesProvider &holder) { return holder.addVehicleSale(sale); },
+                 listed("/vehicle-sales", "bill_number", tag));
+         }},
+        {"vehicle sale", "PUT", true, "EditVSale",
+         [](const QString &tag) {
+             auto loaded = kVehicleSales.loadedHolder();
+             if (!loaded || loaded->vehicleSales().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->vehicleSales().constFirst().id;
+             VehicleSaleModel sale = vehicleSaleOf(tag);
+             sale.id = id;
+             return kVehicleSales.start(
+                 QStringLiteral("/vehicle-sales/") + id,
+                 [sale, id](SalesProvider &holder) { return holder.updateVehicleSale(id, sale); },
+                 listed("/vehicle-sales", "bill_number", tag));
          }},
         {"part sale", "POST", false, "ClosePart",
          [](const QString &tag) {
