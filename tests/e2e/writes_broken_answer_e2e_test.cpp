@@ -9,6 +9,7 @@
 #include "e2e_backend_api.h"
 #include "e2e_session.h"
 #include "records/api/api_client.h"
+#include "records/store/unsettled_writes.h"
 #include "support/breaking_proxy.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -106,10 +107,20 @@ private slots:
             QVERIFY2(!first.ok, qPrintable(first.message));
             QVERIFY2(first.message.contains(QStringLiteral("It is not known whether it was saved")),
                      qPrintable(first.message));
-            // Saving again: a create is found among the backend's records, nothing sent again;
-            // an update goes again.
-            const WriteOutcome second = started.press();
-            QVERIFY2(second.ok, qPrintable(second.message));
+            if (row.asksFirst) {
+                // Nothing to look for it by: the user is told to look, and saving again asks
+                // before anything goes out.
+                QVERIFY2(first.message.contains(QStringLiteral("please look for it in the list")),
+                         qPrintable(first.message));
+                const WriteOutcome asked = started.press();
+                QVERIFY2(!asked.ok, qPrintable(asked.message));
+                QCOMPARE(asked.message, UnsettledWrites::askText);
+            } else {
+                // Saving again: a create is found among the backend's records, nothing sent
+                // again; an update goes again.
+                const WriteOutcome second = started.press();
+                QVERIFY2(second.ok, qPrintable(second.message));
+            }
         }
         QCOMPARE(m_proxy->forwarded(row.method, path),
                  before + (row.update && broken.how != Break::Null ? 2 : 1));

@@ -1,12 +1,18 @@
 #include "writes_broken_answer_rows.h"
 
+#include "core/utils/json_reader.h"
 #include "e2e_backend_api.h"
 #include "models/extra_system_models.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/custom_field_provider.h"
 #include "providers/inventory_provider.h"
+#include "providers/invoice_provider.h"
+#include "providers/jobcard_provider.h"
 #include "providers/note_provider.h"
+#include "providers/quotation_provider.h"
+#include "providers/sales_provider.h"
+#include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "support/test_app.h"
@@ -126,6 +132,23 @@ const Held<InventoryProvider> kSuppliers{
     loads(&InventoryProvider::fetchSuppliers),
     [](InventoryProvider &holder) { return !holder.supplierStore().loadRunning(); }};
 
+const Held<InventoryProvider> kPurchases{
+    loads(&InventoryProvider::fetchPurchases),
+    [](InventoryProvider &holder) { return !holder.purchaseStore().loadRunning(); }};
+
+// The purchase form's body: four oil filters and two air filters from the first supplier, bought
+// today at the main branch.
+Json purchaseBody(const QString &number) {
+    Json body = json(R"j({"purchase_no": "", "supplier_id": "1", "branch_id": "1", "date": "",
+        "mobile": "9847011111", "mobile_no": "9847011111", "email": "sales@malabar-spares.test",
+        "billing_address": "Banerji Road, Kochi", "total_amount": "1360.50",
+        "items": [{"manufacturer_id": "1", "product_id": "1", "qty": 4, "price": 182.5},
+                  {"manufacturer_id": "1", "product_id": "2", "qty": 2, "price": 315.25}]})j");
+    body["purchase_no"] = utf8(number);
+    body["date"] = utf8(today());
+    return body;
+}
+
 const Held<InventoryProvider> kProductMetadata{
     [](InventoryProvider &holder) { return holder.fetchMetadata(true); }};
 
@@ -164,6 +187,51 @@ QList<Row> inventoryRows() {
                  },
                  listed("/inventory/products", "name", tag));
          }},
+        {"purchase", "POST", false, "ClosePur",
+         [](const QString &tag) {
+             const Json body = purchaseBody(tag);
+             return kPurchases.start(
+                 QStringLiteral("/inventory/purchases"),
+                 [body](InventoryProvider &holder) { return holder.addPurchase(body); },
+                 listed("/inventory/purchases", "purchase_no", tag));
+         }},
+        {"purchase", "POST", true, "EditPur",
+         [](const QString &tag) {
+             auto holder = kPurchases.loadedHolder();
+             if (!holder || holder->purchases().isEmpty())
+                 return notLoaded();
+             const QString id = holder->purchases().constFirst().id;
+             const Json body = purchaseBody(tag);
+             return kPurchases.start(
+                 QStringLiteral("/inventory/purchases/") + id,
+                 [body, id](InventoryProvider &holder) { return holder.updatePurchase(id, body); },
+                 listed("/inventory/purchases", "purchase_no", tag));
+         }},
+        {"purchase payment", "POST", false, "ClosePPay",
+         [](const QString &tag) {
+             // An unpaid purchase of the case's own, so that its payments are the case's.
+             const E2eApi::Reply made = E2eApi::post(QStringLiteral("/inventory/purchases"),
+                                                     purchaseBody(QStringLiteral("DUE ") + tag));
+             const QString id = JsonReader::readText(made.data(), {"id"});
+             if (id.isEmpty()) {
+                 Started started;
+                 started.failure = QStringLiteral("the purchase was not made: ") + made.message;
+                 return started;
+             }
+             Json body = json(R"j({"amount": "450.25", "payment_date": "", "payment_mode": "Cash",
+                 "notes": ""})j");
+             body["payment_date"] = utf8(today());
+             body["notes"] = utf8(tag);
+             return kPurchases.start(
+                 QStringLiteral("/purchases/%1/pay").arg(id),
+                 [body, id](InventoryProvider &holder) { return holder.payForPurchase(id, body); },
+                 [id, tag] {
+                     return holding(
+                         E2eApi::get(QStringLiteral("/purchases/%1/payments").arg(id)).body,
+                         "notes", tag);
+                 });
+         },
+         true},
         catalogueEntryRow("product colour", "/vehicles/colors", "color", "CloseTint",
                           &InventoryProvider::addColor),
         catalogueEntryRow("product unit", "/units", "name", "CloseUnit",
@@ -292,6 +360,19 @@ const Held<AccountProvider> kExpenses{
     loads(&AccountProvider::fetchExpenses),
     [](AccountProvider &holder) { return !holder.expenseStore().loadRunning(); }};
 
+const Held<AccountProvider> kIncomes{
+    loads(&AccountProvider::fetchIncomes),
+    [](AccountProvider &holder) { return !holder.incomeStore().loadRunning(); }};
+
+// The income form's body: paid today by card at the main branch, no invoice chosen.
+Json incomeBody(const QString &label) {
+    Json body = json(R"j({"invoice": "", "main_label": "", "status": 2, "payment_type": "3",
+        "date": "", "branch": "1", "income_entry": [1250.75], "income_label": ["Labour"]})j");
+    body["main_label"] = utf8(label);
+    body["date"] = utf8(today());
+    return body;
+}
+
 // The expense form's body: paid today at the main branch.
 Json expenseBody(const QString &label) {
     Json body = json(R"j({"main_label": "", "status": 2, "date": "", "branch": "1",
@@ -362,6 +443,26 @@ QList<Row> accountRows() {
                  [body, id](AccountProvider &holder) { return holder.updateExpense(id, body); },
                  listed("/expense", "main_label", tag));
          }},
+        {"income", "POST", false, "CloseInc",
+         [](const QString &tag) {
+             const Json body = incomeBody(tag);
+             return kIncomes.start(
+                 QStringLiteral("/income"),
+                 [body](AccountProvider &holder) { return holder.addIncome(body); },
+                 listed("/income", "main_label", tag));
+         }},
+        {"income", "PUT", true, "EditInc",
+         [](const QString &tag) {
+             auto loaded = kIncomes.loadedHolder();
+             if (!loaded || loaded->incomes().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->incomes().constFirst().id;
+             const Json body = incomeBody(tag);
+             return kIncomes.start(
+                 QStringLiteral("/income/") + id,
+                 [body, id](AccountProvider &holder) { return holder.updateIncome(id, body); },
+                 listed("/income", "main_label", tag));
+         }},
         {"expense", "POST", false, "CloseExp",
          [](const QString &tag) {
              const Json body = expenseBody(tag);
@@ -369,6 +470,312 @@ QList<Row> accountRows() {
                  QStringLiteral("/expense"),
                  [body](AccountProvider &holder) { return holder.addExpense(body); },
                  listed("/expense", "main_label", tag));
+         }},
+    };
+}
+
+// ---- Invoices ----------------------------------------------------------------------------------
+
+const Held<InvoiceProvider> kInvoices{
+    [](InvoiceProvider &holder) { return holder.fetchInvoices(true); },
+    [](InvoiceProvider &holder) { return !holder.invoiceStore().loadRunning(); }};
+
+// The invoice form's invoice: customer 2's repair at the main branch, billed today and unpaid.
+InvoiceModel invoiceOf(const QString &number) {
+    InvoiceModel invoice;
+    invoice.invoiceNumber = number;
+    invoice.customerId = QStringLiteral("2");
+    invoice.branchId = QStringLiteral("1");
+    invoice.date = today();
+    invoice.totalAmount = 4200.5;
+    invoice.grandTotal = 4200.5;
+    invoice.paymentStatus = QStringLiteral("Unpaid");
+    invoice.paymentMethod = QStringLiteral("Cash");
+    return invoice;
+}
+
+// The payments of invoice `id` whose number is `number`.
+std::function<int()> paymentsNumbered(const QString &id, const QString &number) {
+    return [id, number] {
+        return holding(E2eApi::get(QStringLiteral("/invoices/%1/payment-history").arg(id)).body,
+                       "payment_number", number);
+    };
+}
+
+QList<Row> invoiceRows() {
+    return {
+        {"invoice", "POST", false, "CloseInv",
+         [](const QString &tag) {
+             const InvoiceModel invoice = invoiceOf(tag);
+             return kInvoices.start(
+                 QStringLiteral("/invoices"),
+                 [invoice](InvoiceProvider &holder) { return holder.addInvoice(invoice); },
+                 listed("/invoices", "invoice_number", tag));
+         }},
+        {"invoice", "PUT", true, "EditInv",
+         [](const QString &tag) {
+             auto loaded = kInvoices.loadedHolder();
+             if (!loaded || loaded->invoices().isEmpty())
+                 return notLoaded();
+             InvoiceModel invoice = loaded->invoices().constFirst();
+             invoice.details = tag;
+             const QString id = invoice.id;
+             return kInvoices.start(
+                 QStringLiteral("/invoices/") + id,
+                 [invoice, id](InvoiceProvider &holder) {
+                     return holder.updateInvoice(id, invoice);
+                 },
+                 [id, tag] {
+                     return holding(E2eApi::get(QStringLiteral("/invoices/") + id).body, "details",
+                                    tag);
+                 });
+         }},
+        {"invoice payment", "POST", false, "CloseIPay",
+         [](const QString &tag) {
+             // An unpaid invoice of the case's own, so that its payments are the case's.
+             const QString invoiceNumber = QStringLiteral("PAID ") + tag;
+             const InvoiceModel invoice = invoiceOf(invoiceNumber);
+             const E2eApi::Reply made = E2eApi::post(QStringLiteral("/invoices"),
+                                                     invoice.createBody().json.value_or(Json()));
+             const QString id = JsonReader::readText(made.data(), {"id"});
+             if (id.isEmpty()) {
+                 Started started;
+                 started.failure = QStringLiteral("the invoice was not made: ") + made.message;
+                 return started;
+             }
+             const QString number = QString(tag).remove(QLatin1Char(' '));
+             return kInvoices.start(
+                 QStringLiteral("/invoices/%1/pay").arg(id),
+                 [id, number](InvoiceProvider &holder) {
+                     return holder.recordPayment(id, today(), QString(), number,
+                                                 QStringLiteral("Cash"), 1250.25);
+                 },
+                 paymentsNumbered(id, number));
+         }},
+    };
+}
+
+// ---- Quotations and part sales
+// -------------------------------------------------------------------
+
+const Held<QuotationProvider> kQuotations{
+    [](QuotationProvider &holder) { return holder.fetchQuotations(true); },
+    [](QuotationProvider &holder) { return !holder.quotationStore().loadRunning(); }};
+
+// The quotation form's quotation: a brake overhaul of customer 2's vehicle 1 at the main branch,
+// its work described by `detail`.
+QuotationModel quotationOf(const QString &detail) {
+    QuotationModel quotation;
+    quotation.customerId = QStringLiteral("2");
+    quotation.vehicleId = QStringLiteral("1");
+    quotation.branchId = QStringLiteral("1");
+    quotation.date = today();
+    quotation.charge = 2750.5;
+    quotation.grandTotal = 2750.5;
+    quotation.serviceType = QStringLiteral("Paid");
+    quotation.serviceCategory = QStringLiteral("Brake Overhaul");
+    quotation.detail = detail;
+    return quotation;
+}
+
+const Held<SalesProvider> kVehicleSales{
+    loads(&SalesProvider::fetchVehicleSales),
+    [](SalesProvider &holder) { return !holder.vehicleSaleStore().loadRunning(); }};
+
+// The vehicle sale form's sale: sold for 2,50,000.50 with 50,000 down, under the bill number.
+VehicleSaleModel vehicleSaleOf(const QString &bill) {
+    VehicleSaleModel sale;
+    sale.billNumber = bill;
+    sale.price = 250000.5;
+    sale.downPayment = 50000;
+    sale.remainingAmount = 200000.5;
+    return sale;
+}
+
+const Held<SalesProvider> kPartSales{
+    loads(&SalesProvider::fetchPartSales),
+    [](SalesProvider &holder) { return !holder.partSaleStore().loadRunning(); }};
+
+// The part sale form's body: one oil filter sold today to customer 2 by employee 1 at the main
+// branch, no invoice made.
+Json partSaleBody(const QString &bill) {
+    Json body = json(R"j({"bill_no": "", "date": "", "cus_name": 2, "salesmanname": 1,
+        "branch": 1, "create_invoice": false, "products": [
+        {"product_id": 1, "Manufacturer_id": 1, "qty": 1, "price": 215.75,
+         "total_price": 215.75, "warranty": "30"}]})j");
+    body["bill_no"] = utf8(bill);
+    body["date"] = utf8(today());
+    return body;
+}
+
+QList<Row> quotationAndSaleRows() {
+    return {
+        {"quotation", "POST", false, "CloseQuo",
+         [](const QString &tag) {
+             const QuotationModel quotation = quotationOf(tag);
+             return kQuotations.start(
+                 QStringLiteral("/quotations"),
+                 [quotation](QuotationProvider &holder) { return holder.addQuotation(quotation); },
+                 listed("/quotations", "detail", tag));
+         }},
+        {"quotation", "PUT", true, "EditQuo",
+         [](const QString &tag) {
+             auto loaded = kQuotations.loadedHolder();
+             if (!loaded || loaded->quotations().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->quotations().constFirst().id;
+             QuotationModel quotation = quotationOf(tag);
+             quotation.id = id;
+             return kQuotations.start(
+                 QStringLiteral("/quotations/") + id,
+                 [quotation, id](QuotationProvider &holder) {
+                     return holder.updateQuotation(id, quotation);
+                 },
+                 listed("/quotations", "detail", tag));
+         }},
+        {"vehicle sale", "POST", false, "CloseVSale",
+         [](const QString &tag) {
+             const VehicleSaleModel sale = vehicleSaleOf(tag);
+             return kVehicleSales.start(
+                 QStringLiteral("/vehicle-sales"),
+                 [sale](SalesProvider &holder) { return holder.addVehicleSale(sale); },
+                 listed("/vehicle-sales", "bill_number", tag));
+         }},
+        {"vehicle sale", "PUT", true, "EditVSale",
+         [](const QString &tag) {
+             auto loaded = kVehicleSales.loadedHolder();
+             if (!loaded || loaded->vehicleSales().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->vehicleSales().constFirst().id;
+             VehicleSaleModel sale = vehicleSaleOf(tag);
+             sale.id = id;
+             return kVehicleSales.start(
+                 QStringLiteral("/vehicle-sales/") + id,
+                 [sale, id](SalesProvider &holder) { return holder.updateVehicleSale(id, sale); },
+                 listed("/vehicle-sales", "bill_number", tag));
+         }},
+        {"part sale", "POST", false, "ClosePart",
+         [](const QString &tag) {
+             const Json body = partSaleBody(tag);
+             return kPartSales.start(
+                 QStringLiteral("/sales-part"),
+                 [body](SalesProvider &holder) { return holder.addPartSale(body); },
+                 listed("/sales-part", "bill_no", tag));
+         }},
+        {"part sale", "PUT", true, "EditPart",
+         [](const QString &tag) {
+             auto loaded = kPartSales.loadedHolder();
+             if (!loaded || loaded->partSales().isEmpty())
+                 return notLoaded();
+             const QString id = loaded->partSales().constFirst().id;
+             const Json body = partSaleBody(tag);
+             return kPartSales.start(
+                 QStringLiteral("/sales-part/") + id,
+                 [body, id](SalesProvider &holder) { return holder.updatePartSale(id, body); },
+                 listed("/sales-part", "bill_no", tag));
+         }},
+    };
+}
+
+// ---- Bookings, job cards and gate passes
+// -----------------------------------------------------------
+
+// The booking form's body: a brake check of customer 2's vehicle 1 today under the job number.
+Json bookingBody(const QString &jobNo) {
+    Json body = json(R"j({"job_no": "", "customer_id": "2", "vehicle_id": "1",
+        "service_date": "", "title": "Brake check", "charge": 1500.5, "branch_id": "1"})j");
+    body["job_no"] = utf8(jobNo);
+    body["service_date"] = utf8(today());
+    return body;
+}
+
+// How many records at `listPath` hold the job number.
+int numbered(const char *listPath, const QString &jobNo) {
+    return holding(E2eApi::get(QString::fromLatin1(listPath), Json{{"per_page", 1000}}).body,
+                   "job_no", jobNo);
+}
+
+// A booking under the job number with its job card, made straight through the API; the job
+// card's id, empty when either was refused.
+QString jobCardMade(const QString &jobNo) {
+    const E2eApi::Reply booked = E2eApi::post(QStringLiteral("/services"), bookingBody(jobNo));
+    const QString serviceId = JsonReader::readText(booked.data(), {"id"});
+    if (serviceId.isEmpty())
+        return {};
+    Json card = json(R"j({"job_no": "", "service_id": "", "cust_id": "2", "vehi_id": "1",
+        "in_date": "", "out_date": "", "kms_run": "1200"})j");
+    card["job_no"] = utf8(jobNo);
+    card["service_id"] = utf8(serviceId);
+    card["in_date"] = utf8(today());
+    card["out_date"] = utf8(today());
+    const E2eApi::Reply opened = E2eApi::post(QStringLiteral("/services/add-jobcard"), card);
+    return JsonReader::readText(opened.data(), {"id"});
+}
+
+const Held<JobCardProvider> kGatePasses{[](JobCardProvider &holder) -> QCoro::Task<> {
+                                            co_await holder.fetchJobCards(true);
+                                            co_await holder.fetchGatePasses(true);
+                                        },
+                                        [](JobCardProvider &holder) {
+                                            return !holder.jobCardStore().loadRunning() &&
+                                                   !holder.gatePassStore().loadRunning();
+                                        }};
+
+Started jobCardNotMade() {
+    Started started;
+    started.failure = QStringLiteral("the booking's job card was not made");
+    return started;
+}
+
+QList<Row> workshopRows() {
+    return {
+        {"booking with its job card", "POST", false, "CloseBook",
+         [](const QString &tag) {
+             const ServiceModel booking = ServiceModel::fromJson(bookingBody(tag));
+             const Held<ServiceProvider> held{
+                 [](ServiceProvider &holder) { return holder.fetchServices(true); },
+                 [](ServiceProvider &holder) { return !holder.serviceStore().loadRunning(); }};
+             return held.start(
+                 QStringLiteral("/services"),
+                 [booking](ServiceProvider &holder) { return holder.addService(booking); },
+                 // The booking counted once its job card is there once too.
+                 [tag] {
+                     const int bookings = numbered("/services", tag);
+                     const int cards = numbered("/jobcards", tag);
+                     if (cards != bookings)
+                         qWarning("%d bookings of %s, %d job cards", bookings, qPrintable(tag),
+                                  cards);
+                     return cards == bookings ? bookings : -1;
+                 });
+         }},
+        {"gate pass", "POST", false, "CloseGate",
+         [](const QString &tag) {
+             if (jobCardMade(tag).isEmpty())
+                 return jobCardNotMade();
+             Json body = json(R"j({"jobcard": "", "out_date": ""})j");
+             body["jobcard"] = utf8(tag);
+             body["out_date"] = utf8(today() + QStringLiteral(" 17:30:00"));
+             return kGatePasses.start(
+                 QStringLiteral("/gatepass/store"),
+                 [body](JobCardProvider &holder) { return holder.issueGatePass(body); },
+                 [tag] { return numbered("/gatepass/list", tag); });
+         }},
+        {"job card", "POST", true, "EditJob",
+         [](const QString &tag) {
+             const QString id = jobCardMade(tag);
+             if (id.isEmpty())
+                 return jobCardNotMade();
+             Json body = json(R"j({"kms_run": "12500", "assign_to": "1", "status": "Completed",
+                 "notes": ""})j");
+             return kGatePasses.start(
+                 QStringLiteral("/jobcards/%1/process").arg(id),
+                 [body, id](JobCardProvider &holder) { return holder.processJobCard(id, body); },
+                 [id] {
+                     const Json card = E2eApi::get(QStringLiteral("/jobcards/") + id).data();
+                     return JsonReader::readText(card, {"status"}) == QLatin1String("Completed")
+                                ? 1
+                                : 0;
+                 });
          }},
     };
 }
@@ -582,6 +989,9 @@ QList<Row> all() {
     QList<Row> rows = inventoryRows();
     rows.append(peopleRows());
     rows.append(accountRows());
+    rows.append(invoiceRows());
+    rows.append(quotationAndSaleRows());
+    rows.append(workshopRows());
     rows.append(vehicleAndOtherRows());
     return rows;
 }

@@ -33,6 +33,9 @@ struct Row {
     // The start of the case's tag.
     const char *tag;
     std::function<Started(const QString &tag)> start;
+    // A create nothing can look for: the user is told to look for it, and the next save asks
+    // before anything goes out again.
+    bool asksFirst = false;
 };
 
 QList<Row> all();
