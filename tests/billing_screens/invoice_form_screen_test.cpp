@@ -460,7 +460,10 @@ private slots:
             // them again (which took the focus away and hid them until the next paint).
             for (const QPointer<QCheckBox> &box : taxBoxes)
                 QVERIFY(box && box->isVisible() && box->isChecked());
-            QCOMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), metadataReads);
+            // A refusal may mean the number was taken meanwhile: the next suggestion is read
+            // again, while the number typed here stays as entered.
+            QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(),
+                         metadataReads + 1);
         }
     }
 
