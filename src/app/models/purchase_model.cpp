@@ -4,6 +4,8 @@
 #include "core/utils/money_sums.h"
 #include "models/inventory_notes.h"
 
+#include <cmath>
+
 using FieldTable::readRecord;
 using FieldTable::Write;
 
@@ -30,7 +32,7 @@ const FieldTable::Table<PurchaseItem> &PurchaseItem::fields() {
         {.member = {},
          .writeKey = "total_amount",
          .sentValue = [](const I &item) -> std::optional<Json> {
-             return MoneySums::rupees(MoneySums::lineAmount(double(item.qty), item.price));
+             return double(item.qty) * item.price;
          }},
     };
     return table;
@@ -69,11 +71,7 @@ const FieldTable::Table<PurchaseModel> &PurchaseModel::fields() {
              return lines;
          }},
         {&P::totalAmount, {}, "total_amount", Write::Always},
-        {.member = &P::paidAmount,
-         .readKeys = {"paid_amount"},
-         .writeKey = "paid_amount",
-         .write = Write::Always,
-         .amountOnly = true},
+        {&P::paidAmount, {"paid_amount"}, "paid_amount", Write::Always},
         {&P::paymentStatus, {}, "payment_status", Write::Always},
         {&P::mobile, {"mobile", "mobile_no"}, "mobile", Write::Always},
         {&P::email, {"email"}, "email", Write::Always},
@@ -113,10 +111,9 @@ PurchaseModel PurchaseModel::fromJson(const Json &json) {
                 p.items.append(PurchaseItem::fromJson(line));
         }
     }
-    // A total that is sent must be a figure: one that cannot be read fails the read, never
-    // stands in as the lines' sum.
-    p.totalAmount =
-        JsonReader::readStrictAmount(json, {"total_amount"}).value_or(linesTotal(p.items));
+    bool ok = false;
+    const double total = JsonReader::readText(json, {"total_amount"}).trimmed().toDouble(&ok);
+    p.totalAmount = ok && std::isfinite(total) ? total : linesTotal(p.items);
     p.paymentStatus = paymentStatusOf(JsonReader::find(json, {"payment_status"}));
     if (const Json *notes = JsonReader::find(json, {"notes"})) {
         if (notes->is_array())

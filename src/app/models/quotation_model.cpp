@@ -39,11 +39,7 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
          .sentValue = [](const Q &q) -> std::optional<Json> {
              return InvoiceItem::linesJson(q.items);
          }},
-        {.member = &Q::grandTotal,
-         .readKeys = {"grand_total", "price", "grandTotal"},
-         .writeKey = "grand_total",
-         .write = Write::Always,
-         .amountOnly = true},
+        {&Q::grandTotal, {"grand_total", "price", "grandTotal"}, "grand_total", Write::Always},
         {&Q::status, {}, "status", Write::Always},
         quotationText(&Q::jobNo, {"job_no", "jobNo"}, "job_no", Write::WhenPresent),
         {&Q::vehicleId, {}, "vehicle_id"},
@@ -53,11 +49,7 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
         quotationText(&Q::serviceCategory, {"service_category", "repair_cat"}, "service_category",
                       Write::WhenPresent),
         quotationText(&Q::serviceType, {"service_type"}, "service_type", Write::WhenPresent),
-        {.member = &Q::charge,
-         .readKeys = {"charge"},
-         .writeKey = "charge",
-         .write = Write::Always,
-         .amountOnly = true},
+        {&Q::charge, {"charge"}, "charge", Write::Always},
         {.member = &Q::statusCode,
          .readKeys = {"status_code"},
          .writeKey = "status_code",
@@ -71,8 +63,7 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
          .sentValue =
              [](const Q &q) {
                  return q.washbayCharge > 0 ? std::optional<Json>(q.washbayCharge) : std::nullopt;
-             },
-         .amountOnly = true},
+             }},
         {.member = {},
          .writeKey = "taxes",
          .sentValue =
@@ -83,8 +74,8 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
         quotationText(&Q::internalNote, {"internal_note"}, "internal_note", Write::WhenPresent),
         quotationText(&Q::messageToCustomer, {"message_to_customer"}, "message_to_customer",
                       Write::WhenPresent),
-        {.member = &Q::subtotal, .readKeys = {"subtotal"}, .amountOnly = true},
-        {.member = &Q::totalTaxAmount, .readKeys = {"total_tax_amount"}, .amountOnly = true},
+        {&Q::subtotal, {"subtotal"}, nullptr},
+        {&Q::totalTaxAmount, {"total_tax_amount"}, nullptr},
     };
     return table;
 }

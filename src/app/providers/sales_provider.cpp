@@ -113,12 +113,8 @@ SalesProvider::SalesProvider(QObject *parent)
     RecordNews::follow(this, {RecordNews::Records::PartSales}, [this] { fetchPartSales(); });
 }
 
-void SalesProvider::VehicleSaleFigures::count(const VehicleSaleModel &sale, int sign) {
-    paise += sign * MoneySums::paise(sale.price);
-}
-
 double SalesProvider::totalVehicleSalesAmount() const {
-    return MoneySums::rupees(m_vehicleSaleFigures.figures().paise);
+    return m_vehicleSaleFigures.figures().amount;
 }
 
 QString SalesProvider::newVehicleSaleId() const {
@@ -164,12 +160,8 @@ QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
 
 // ---- Part sales -------------------------------------------------------------------------------
 
-void SalesProvider::PartSaleFigures::count(const PartSaleModel &sale, int sign) {
-    paise += sign * MoneySums::paise(sale.totalAmount);
-}
-
 double SalesProvider::totalPartSalesAmount() const {
-    return MoneySums::rupees(m_partSaleFigures.figures().paise);
+    return m_partSaleFigures.figures().amount;
 }
 
 QCoro::Task<> SalesProvider::fetchPartSales() {

@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
-#include "core/utils/money_sums.h"
 #include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
@@ -573,14 +572,14 @@ void ProductFormScreen::refreshTaxes() {
 
 // ---- Values ----------------------------------------------------------------------------------
 
-std::optional<qint64> ProductFormScreen::sellingPrice(double cost, double margin, double discount,
-                                                      const QList<double> &taxRates) {
+std::optional<double> ProductFormScreen::sellingPrice(double cost, double margin, double discount,
+                                                      double tax) {
     if (!(cost > 0))
         return std::nullopt;
-    const qint64 costPaise = MoneySums::paise(cost);
-    const qint64 markedUp = costPaise + MoneySums::percentOf(costPaise, margin);
-    const qint64 discounted = markedUp - MoneySums::percentOf(markedUp, discount);
-    return discounted + MoneySums::percentOf(discounted, taxRates);
+    double value = cost + margin * cost / 100;
+    value = value - discount * value / 100;
+    value = value + tax * value / 100;
+    return value;
 }
 
 QString ProductFormScreen::decimalText(double value) {
@@ -596,18 +595,18 @@ QString ProductFormScreen::text(const QString &name) const {
 }
 
 void ProductFormScreen::recalculate() {
-    QList<double> taxRates;
+    double tax = 0;
     if (m_accounts)
         for (const TaxRateModel &rate : m_accounts->taxRates())
             if (m_taxIds.contains(rate.id))
-                taxRates.append(rate.rate);
-    const std::optional<qint64> price =
+                tax += rate.rate;
+    const std::optional<double> price =
         sellingPrice(productNumberOf(text(QStringLiteral("field_price"))),
                      productNumberOf(text(QStringLiteral("field_margin"))),
-                     productNumberOf(text(QStringLiteral("field_discount"))), taxRates);
+                     productNumberOf(text(QStringLiteral("field_discount"))), tax);
     if (price)
         FormInputs::setText(m_rows.input(QStringLiteral("field_selling_price")),
-                            MoneySums::text(*price));
+                            QString::number(*price, 'f', 2));
 }
 
 Json ProductFormScreen::fieldsMap() const {
