@@ -601,6 +601,9 @@ private slots:
         QVERIFY2(first.message.contains(QStringLiteral("not known whether it was saved")),
                  qPrintable(first.message));
         QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+        // The list is read again at once for the user to look among its rows; that read ends
+        // before the next save.
+        QTRY_VERIFY(!holder->invoiceStore().loadRunning());
 
         answerAsUsual(app.server());
         Json listed = kInvoices;

@@ -429,6 +429,9 @@ private slots:
         QVERIFY2(first.message.contains(QStringLiteral("not known whether it was saved")),
                  qPrintable(first.message));
         QCOMPARE(quotationIds(*holder), QStringList({"31", "32", "33"}));
+        // The list is read again at once for the user to look among its rows; that read ends
+        // before the next save.
+        QTRY_VERIFY(!holder->quotationStore().loadRunning());
 
         answerAsUsual(app.server());
         app.server().clearRequests();

@@ -488,6 +488,9 @@ private slots:
         const WriteOutcome first = runTask(store.add(Json{{"name", "Asha"}}));
         QVERIFY(!first.ok);
         QVERIFY(first.unknown);
+        // The list is read again at once for the user to look among its rows; that read ends
+        // before the next save.
+        QTRY_VERIFY(!store.loadRunning());
 
         app.server().clearScript();
         app.server().clearRequests();

@@ -133,18 +133,22 @@ using SettingSave = std::function<QCoro::Task<WriteOutcome>(GeneralSettingProvid
 Write settingSave(const char *name, const char *path, const char *listPath, const Json &before,
                   const Json &stored, SettingSave save, const Json &body,
                   Json (*listed)(const Json &) = &settingSectionOf, bool update = true) {
-    return Write{name,
-                 "POST",
-                 QString::fromLatin1(path),
-                 QString::fromLatin1(listPath),
-                 before,
-                 stored,
-                 update,
-                 held<GeneralSettingProvider>(
-                     settingsRead(),
-                     [save, body](GeneralSettingProvider &holder) { return save(holder, body); },
-                     &settingsSettled),
-                 listed};
+    Write row{name,
+              "POST",
+              QString::fromLatin1(path),
+              QString::fromLatin1(listPath),
+              before,
+              stored,
+              update,
+              held<GeneralSettingProvider>(
+                  settingsRead(),
+                  [save, body](GeneralSettingProvider &holder) { return save(holder, body); },
+                  &settingsSettled),
+              listed};
+    // A section's values stay in the form they were typed in; an entry joins the page's list.
+    if (update)
+        row.readAgain = QString();
+    return row;
 }
 
 QList<Write> billingAndSettingsWrites() {
@@ -219,9 +223,13 @@ QList<Write> billingAndSettingsWrites() {
                          },
                          invoicesSettled)});
     all.append(Write{
-        "invoice payment", "POST", "/invoices/8/pay", "/invoices/8/payment-history",
+        "invoice payment",
+        "POST",
+        "/invoices/8/pay",
+        "/invoices/8/payment-history",
         json(R"j([{"payment_number": "P0001", "amount": 5, "payment_type": "Cash"}])j"),
-        json(R"j({"payment_number": "P310501", "amount": 400, "payment_type": "Cash"})j"), false,
+        json(R"j({"payment_number": "P310501", "amount": 400, "payment_type": "Cash"})j"),
+        false,
         [invoices](TestApp &app) -> Press {
             app.server().onJson("GET", "/invoices", listOf(invoices));
             return held<InvoiceProvider>(
@@ -235,18 +243,22 @@ QList<Write> billingAndSettingsWrites() {
                     static_cast<RecordStore<InvoiceModel> &(InvoiceProvider::*)()>(
                         &InvoiceProvider::invoiceStore)))(app);
         },
-        &invoicePaymentsOf});
-    all.append(Write{"invoice template chosen", "POST", "/invoices/templates/update",
-                     "/invoices/templates",
-                     json(R"j([{"templates": [], "selected_template": "invoice_1"}])j"),
-                     json(R"j({"templates": [], "selected_template": "invoice_3"})j"), true,
-                     held<InvoiceProvider>(
-                         invoicesRead,
-                         [](InvoiceProvider &holder) {
-                             return holder.updateSelectedTemplate(QStringLiteral("invoice_3"));
-                         },
-                         invoicesSettled),
-                     &settingSectionOf});
+        &invoicePaymentsOf,
+        false,
+        {},
+        // The invoice list shows the payment state the user would pay again on.
+        QStringLiteral("/invoices")});
+    all.append(keptInForm(Write{
+        "invoice template chosen", "POST", "/invoices/templates/update", "/invoices/templates",
+        json(R"j([{"templates": [], "selected_template": "invoice_1"}])j"),
+        json(R"j({"templates": [], "selected_template": "invoice_3"})j"), true,
+        held<InvoiceProvider>(
+            invoicesRead,
+            [](InvoiceProvider &holder) {
+                return holder.updateSelectedTemplate(QStringLiteral("invoice_3"));
+            },
+            invoicesSettled),
+        &settingSectionOf}));
 
     // Updates of incomes, expenses, payment methods and custom fields (their creates are rows of
     // their own).
@@ -313,9 +325,9 @@ QList<Write> billingAndSettingsWrites() {
     Json garage = SettingsFixtures::generalAnswer()["data"];
     Json renamed = garage;
     renamed["settings"]["system_name"] = "Seaport Motors";
-    all.append(Write{"general settings page", "POST", "/setting/general_setting/store",
-                     "/setting/general_setting/list", Json::array({garage}), renamed, true,
-                     &generalSettingsPage, &settingSectionOf});
+    all.append(keptInForm(Write{"general settings page", "POST", "/setting/general_setting/store",
+                                "/setting/general_setting/list", Json::array({garage}), renamed,
+                                true, &generalSettingsPage, &settingSectionOf}));
     all.append(settingSave(
         "timezone", "/setting/timezone/store", "/setting/timezone/list",
         json(R"j([{"timezone": "Asia/Kolkata"}])j"), json(R"j({"timezone": "Asia/Dubai"})j"),
@@ -356,7 +368,7 @@ QList<Write> billingAndSettingsWrites() {
         [](GeneralSettingProvider &holder, Json body) { return holder.saveBusinessHours(body); },
         json(R"j({"day": "Saturday", "start": "10:00", "to": "14:00"})j"), &businessHoursSectionOf,
         false));
-    all.append(Write{
+    all.append(keptInForm(Write{
         "garage settings", "POST", "/setting/general_setting", "/setting/general_setting/list",
         json(R"j([{"settings": {"System_Name": "Kestrove Garage"}}])j"),
         json(R"j({"settings": {"System_Name": "Kestrove Motors"}})j"), true,
@@ -365,7 +377,7 @@ QList<Write> billingAndSettingsWrites() {
             [](SettingsProvider &holder) {
                 return holder.saveGeneralSettings(json(R"j({"System_Name": "Kestrove Motors"})j"));
             }),
-        &settingSectionOf});
+        &settingSectionOf}));
     all.append(
         Write{"e-mail template", "PUT", "/mail_template/1", "/mail_template/list",
               json(R"j([{"id": 1, "subject": "Your invoice", "send_from": "desk"}])j"),
@@ -379,7 +391,7 @@ QList<Write> billingAndSettingsWrites() {
                   },
                   [](EmailTemplateProvider &holder) { return !holder.store().loadRunning(); }),
               &emailTemplatesOf});
-    all.append(
+    all.append(keptInForm(
         Write{"profile", "POST", "/setting/profile/update", "/setting/profile",
               json(R"j([{"firstname": "Asha", "lastname": "Rao"}])j"),
               json(R"j({"firstname": "Asha", "lastname": "Nair"})j"), true,
@@ -388,7 +400,7 @@ QList<Write> billingAndSettingsWrites() {
                                         return holder.updateProfile(
                                             json(R"j({"firstname": "Asha", "lastname": "Nair"})j"));
                                     }),
-              &settingSectionOf});
+              &settingSectionOf}));
     return all;
 }
 

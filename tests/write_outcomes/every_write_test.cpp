@@ -102,8 +102,10 @@ private slots:
             QVERIFY(first.formKept);
             // The list the user is told to look in is read again at once: its rows show what
             // the server holds.
-            QTRY_VERIFY2(!server.requestsTo("GET", write.listPath).isEmpty(),
-                         qPrintable(requestsText(server)));
+            const QString readAgain = write.readAgain.value_or(write.listPath);
+            if (!readAgain.isEmpty())
+                QTRY_VERIFY2(!server.requestsTo("GET", readAgain).isEmpty(),
+                             qPrintable(requestsText(server)));
             if (write.asksFirst) {
                 // Nothing to look for it by: the user looks first, and the next save asks
                 // before anything goes out again.

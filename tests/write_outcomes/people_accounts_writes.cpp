@@ -279,9 +279,10 @@ QList<Write> peopleAndAccountsWrites() {
                      false,
                      financeForm("/expense-list", "/expense-add", QStringLiteral("CLOSETEST"),
                                  QStringLiteral("88"))});
-    all.append(Write{"job card from a quotation", "POST", "/services/add-jobcard", "/jobcards",
-                     json(R"j([{"id": 3, "job_no": "JOB-30"}])j"),
-                     json(R"j({"id": 4, "job_no": "QJOB-7781"})j"), false, quotationJobCard()});
+    all.append(keptInForm(Write{"job card from a quotation", "POST", "/services/add-jobcard",
+                                "/jobcards", json(R"j([{"id": 3, "job_no": "JOB-30"}])j"),
+                                json(R"j({"id": 4, "job_no": "QJOB-7781"})j"), false,
+                                quotationJobCard()}));
     return all;
 }
 

@@ -37,25 +37,25 @@ bool checklistSettled(SetupWizardProvider &holder) {
 QList<Write> setupWizardWrites() {
     QList<Write> all;
     const auto checklistRead = [](SetupWizardProvider &holder) { return holder.fetchStatus(); };
-    all.append(Write{"set-up step", "POST", "/setup-wizard", "/setup-wizard", Json::array(),
-                     json(R"j({"step": "customer", "first_name": "Asha"})j"), true,
-                     held<SetupWizardProvider>(
-                         checklistRead,
-                         [](SetupWizardProvider &holder) {
-                             Json fields = Json::object();
-                             fields["first_name"] = "Asha";
-                             return holder.submitStep(QStringLiteral("customer"),
-                                                      std::move(fields));
-                         },
-                         &checklistSettled),
-                     &checklistOf});
-    all.append(
+    all.append(keptInForm(
+        Write{"set-up step", "POST", "/setup-wizard", "/setup-wizard", Json::array(),
+              json(R"j({"step": "customer", "first_name": "Asha"})j"), true,
+              held<SetupWizardProvider>(
+                  checklistRead,
+                  [](SetupWizardProvider &holder) {
+                      Json fields = Json::object();
+                      fields["first_name"] = "Asha";
+                      return holder.submitStep(QStringLiteral("customer"), std::move(fields));
+                  },
+                  &checklistSettled),
+              &checklistOf}));
+    all.append(keptInForm(
         Write{"sample data", "POST", "/setup-wizard/sample-data", "/setup-wizard", Json::array(),
               json(R"j({"sample": true})j"), false,
               held<SetupWizardProvider>(
                   checklistRead, [](SetupWizardProvider &holder) { return holder.addSampleData(); },
                   &checklistSettled),
-              &checklistOf});
+              &checklistOf}));
     return all;
 }
 

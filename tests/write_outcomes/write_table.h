@@ -49,7 +49,20 @@ struct Write {
     bool asksFirst = false;
     // What else holds once the row ran (the values sent, say): empty, or what was wrong.
     std::function<QString(TestApp &app)> checked = {};
+    // What is read again at once when the outcome is unknown, where not the list path: the list
+    // that shows the record's effect (an invoice's payment state), or nothing where the user
+    // looks at the form they typed in, which keeps its values and whose next save sends them
+    // again or looks for the entry first (a settings section, a catalogue entry).
+    std::optional<QString> readAgain = std::nullopt;
 };
+
+// A write whose user stays where they started (a form that keeps its values, a list row that
+// still offers what it did): nothing is read again at once, the next save sends again or looks
+// first.
+inline Write keptInForm(Write write) {
+    write.readAgain = QString();
+    return write;
+}
 
 inline Json listOf(const Json &records) {
     Json answer = Json::object();

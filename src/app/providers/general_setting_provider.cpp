@@ -622,6 +622,8 @@ QCoro::Task<WriteOutcome> GeneralSettingProvider::saveEntry(bool holiday, Json b
     if (!outcome.ok && outcome.unknown) {
         m_message = outcome.message;
         notifyListeners();
+        // The page's list of entries shows what the server holds meanwhile.
+        co_await fetchSection(Section::Hours);
     }
     co_return outcome;
 }

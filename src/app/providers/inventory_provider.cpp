@@ -529,11 +529,12 @@ bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmen
 namespace {
 
 // The catalogues are the product form's choices: their writes go through the products' store, and
-// the answer comes once the form's choices show the change.
+// the answer comes once the form's choices show the change (perhaps made, when its outcome is
+// unknown).
 QCoro::Task<WriteOutcome> withMetadata(QPointer<InventoryProvider> holder,
                                        QCoro::Task<WriteOutcome> write) {
     const WriteOutcome outcome = co_await std::move(write);
-    if (holder && outcome.ok)
+    if (holder && (outcome.ok || outcome.unknown))
         co_await holder->fetchMetadata(true);
     co_return outcome;
 }

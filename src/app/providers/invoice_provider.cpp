@@ -364,6 +364,10 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
         invoiceLog("InvoiceProvider.recordPayment error: ", outcome.description);
         m_error = outcome.description;
         notifyListeners();
+        // Perhaps taken: the list shows the invoice's payment state as the server holds it, so
+        // that nobody pays again on a stale Unpaid.
+        if (outcome.unknown)
+            fetchInvoices(true);
         co_return outcome;
     }
     // After a time-out the list may or may not hold the payment already: the server's word.

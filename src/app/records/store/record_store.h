@@ -479,9 +479,6 @@ public:
             outcome.description = outcome.message;
         } else if (!findable && outcome.unknown && outcome.failure) {
             outcome.message = UnsettledWrites::checkText(outcome);
-            // The user is told to look for it in the list: its rows show what the server holds.
-            if (owner)
-                load(LoadOptions{.showLoading = false});
         }
         co_return patched(owner, RecordWrite::Add, std::move(outcome), std::move(apply), label,
                           std::move(failed));
@@ -1152,13 +1149,16 @@ private:
     }
 
     // A write settled, whatever its path. Done or perhaps done, the holder tells those who show
-    // these records (`wrote`).
+    // these records (`wrote`). Perhaps done, the list is read again at once: the user is told to
+    // look for the record among its rows, which then show what the server holds.
     void followed(const QPointer<ChangeNotifier> &owner, RecordWrite write,
                   const WriteOutcome &outcome) {
         if (!owner || outcome.unsure)
             return;
         if ((outcome.ok || outcome.unknown) && m_rules.wrote)
             m_rules.wrote(write);
+        if (outcome.unknown && !outcome.ok && (m_rules.collection || m_rules.list))
+            load(LoadOptions{.showLoading = false});
     }
 
     WriteOutcome settled(const QPointer<ChangeNotifier> &owner, RecordWrite write,
