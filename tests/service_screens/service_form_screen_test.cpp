@@ -6,6 +6,7 @@
 #include "billing/billing_test_support.h"
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "providers/service_provider.h"
 #include "screens/services/service_form_screen.h"
 #include "service_screen_fixtures.h"
 #include "support/fake_plugins.h"
@@ -77,11 +78,14 @@ OpenForm openForm(TestApp &app, const Json &metadata = serviceMetadata(),
     open.form = new ServiceFormScreen(std::move(editing));
     open.closed.emplace(screen.navigator()->pushPage(open.form));
     QPointer<ServiceFormScreen> form = open.form;
+    // The holder reads the metadata as it starts and the form again as it opens: every read
+    // answered and taken in before anything is typed.
+    ServiceProvider &services = screen.root().read<ServiceProvider>();
     if (!TestWait::until([&] {
-            return form && app.server().requestsTo("GET", "/services/metadata").size() == 1 &&
-                   app.server().requestsTo("GET", "/branch/list").size() == 1;
+            return form && !app.server().requestsTo("GET", "/services/metadata").isEmpty() &&
+                   !app.server().requestsTo("GET", "/branch/list").isEmpty();
         }) ||
-        !app.fence())
+        !app.allAnswered() || !TestWait::until([&] { return !services.metadataReading(); }))
         open.form = nullptr;
     return open;
 }

@@ -168,14 +168,18 @@ QCoro::Task<> ServiceProvider::fetchServices(bool silent) {
 QCoro::Task<> ServiceProvider::fetchMetadata() {
     QPointer<ServiceProvider> self(this);
     const int read = ++m_metadataReads;
+    ++m_metadataRunning;
     std::optional<ServiceMetadataModel> metadata;
     try {
         metadata = co_await ServiceService::instance().getMetadata();
     } catch (const std::exception &error) {
         serviceLogLine("ServiceProvider.fetchMetadata error: ", failureDescription(error));
     }
+    if (!self)
+        co_return;
+    --m_metadataRunning;
     // The newest read wins: an older answer may not know a number taken since.
-    if (!self || read != m_metadataReads)
+    if (read != m_metadataReads)
         co_return;
     if (metadata)
         m_metadata = std::move(*metadata);

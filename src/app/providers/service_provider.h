@@ -50,6 +50,8 @@ public:
     // Read again whenever a job number is taken (a booking made here or elsewhere, a job card
     // made elsewhere) and after a booking refused, so that the next job number is the server's.
     QCoro::Task<> fetchMetadata();
+    // Whether a read of the metadata has not ended yet.
+    bool metadataReading() const { return m_metadataRunning > 0; }
     // None on failure (logged) or for a service never saved on the server.
     QCoro::Task<std::optional<ServiceDetailDataModel>> getServiceDetail(QString serviceId);
 
@@ -84,4 +86,5 @@ private:
     std::optional<QString> m_error;
     int m_saving = 0;
     int m_metadataReads = 0;
+    int m_metadataRunning = 0;
 };
