@@ -123,15 +123,10 @@ std::optional<Decimal> decimal(double number) {
 }
 
 int placesWritten(std::string_view text) {
-    if (!decimal(text))
-        return -1;
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos)
-        return 0;
-    int places = 0;
-    for (std::size_t at = point + 1; at < text.size() && isDigit(text[at]); ++at)
-        ++places;
-    return places;
+    // The decimal's own places: its exponent counted and trailing zeros of the fraction not, so
+    // that "5000005e-3" has 3 and "12.340" has 2, as their values do.
+    const std::optional<Decimal> value = decimal(text);
+    return value ? value->places : -1;
 }
 
 std::optional<Paise> rounded(Decimal amount) {
@@ -165,6 +160,23 @@ Paise percentOf(Paise amount, Decimal percent) {
     if (magnitude(percent.digits) > 1000 * tenTo(percent.places))
         return 0;
     return Paise(roundedQuotient(Wide(amount) * percent.digits, 100 * tenTo(percent.places)));
+}
+
+std::optional<Decimal> sum(const std::vector<Decimal> &terms) {
+    int places = 0;
+    for (const Decimal &term : terms) {
+        if (term.places < 0 || term.places > kMostPlaces)
+            return std::nullopt;
+        places = term.places > places ? term.places : places;
+    }
+    const Wide largest = Wide(std::numeric_limits<std::int64_t>::max());
+    Wide digits = 0;
+    for (const Decimal &term : terms) {
+        digits += Wide(term.digits) * tenTo(places - term.places);
+        if (magnitude(digits) > largest)
+            return std::nullopt;
+    }
+    return Decimal{std::int64_t(digits), places};
 }
 
 Paise wholeRupees(Paise amount) {

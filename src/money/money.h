@@ -28,7 +28,8 @@ std::optional<Decimal> decimal(std::string_view text);
 // (3.33 is 333/100, not 3.3300000000000000710...). Nothing for a number that is not finite.
 std::optional<Decimal> decimal(double number);
 
-// How many decimals a text writes after its point ("12.340" has 3); -1 when it is no decimal.
+// How many decimals the value a text writes has, its exponent counted ("5000005e-3" has 3,
+// "12.340" and "1234e-2" have 2, "1.5e1" none); -1 when it is no decimal.
 int placesWritten(std::string_view text);
 
 // The decimal to the paisa, halves away from zero; nothing beyond ±10^15 rupees.
@@ -47,6 +48,10 @@ Paise times(Paise amount, Decimal factor);
 // `percent` per cent of an amount, rounded to the paisa on the exact value. A percentage beyond
 // ±1000 counts as 0.
 Paise percentOf(Paise amount, Decimal percent);
+
+// The exact sum of decimals (two tax rates of 9 and 2.5 are 11.5); nothing beyond 18 decimals
+// or a sum beyond 18 digits.
+std::optional<Decimal> sum(const std::vector<Decimal> &terms);
 
 // The paise to the nearest whole rupee, halves away from zero (a figure shown without paise).
 Paise wholeRupees(Paise amount);

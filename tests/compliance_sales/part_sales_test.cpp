@@ -70,7 +70,7 @@ private slots:
         TestApp app;
         app.signIn();
         app.server().onJson("GET", kPartSales,
-                            json(R"({"status":true,"data":[{"id":1,"total_amount":"15"},7]})"));
+                            json(R"({"status":true,"data":[{"id":1,"total_amount":15},7]})"));
         app.server().onJson("GET", kPartSales + QStringLiteral("/metadata"),
                             json(R"({"status":true,"data":{"bill_no":"SP000009"}})"));
         auto &service = SalesService::instance();

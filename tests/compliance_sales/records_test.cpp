@@ -172,16 +172,6 @@ private slots:
             << json(R"({"free_coupons":"2"})") << json(R"({"free_coupons":2})");
         QTest::newRow("coupons of another kind")
             << json(R"({"no_of_services":true})") << json(R"({"free_coupons":3})");
-        QTest::newRow("amounts as text")
-            << json(R"({"price":"1500","discount":" 100 ","down_payment":"400"})")
-            << json(R"({"price":1500.0,"discount":100.0,"down_payment":400.0,)"
-                    R"("remaining_amount":1000.0})");
-        QTest::newRow("amounts of another kind")
-            << json(R"({"price":{"v":1},"discount":[5],"down_payment":true})")
-            << json(R"({"price":0.0,"discount":0.0,"down_payment":0.0})");
-        QTest::newRow("a price of another kind gives way to the next key")
-            << json(R"({"price":"abc","total_price":900})")
-            << json(R"({"price":900.0,"down_payment":180.0})");
         QTest::newRow("older keys")
             << json(R"({"bill_no":"VS-9","salesmanname":"Ravi","date":"2025-01-02",)"
                     R"("total_price":500})")

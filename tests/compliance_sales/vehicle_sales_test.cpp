@@ -58,7 +58,7 @@ private slots:
         TestApp app;
         app.signIn();
         app.server().onJson("GET", kSales,
-                            json(R"({"status":true,"data":[{"id":1,"price":"1500"},7]})"));
+                            json(R"({"status":true,"data":[{"id":1,"price":1500},7]})"));
         app.server().onJson("GET", kSales + QStringLiteral("/metadata"),
                             json(R"({"status":true,"data":{"bill_no":"VS000009"}})"));
         auto &service = SalesService::instance();

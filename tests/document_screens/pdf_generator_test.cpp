@@ -60,6 +60,13 @@ private slots:
                            "Supplier Name:", "Product Name:", "Product Type:",
                            "Used Quantity:", "0 Pcs",         "Current Stock:",
                            "0 Pcs",          "Price / Unit:", "0.50"};
+        // 2.675 is 2.67499999... as a double: by the money rule its half paisa goes up.
+        QTest::newRow("a half paisa")
+            << R"({"product_no": "PR7", "price": 2.675})"
+            << QStringList{"STOCK DETAILS",  "Product Code:", "PR7",
+                           "Supplier Name:", "Product Name:", "Product Type:",
+                           "Used Quantity:", "0 Pcs",         "Current Stock:",
+                           "0 Pcs",          "Price / Unit:", "2.68"};
     }
     void theStockSheetPrintsTheRowOnOnePage() {
         QFETCH(QString, json);

@@ -2,6 +2,7 @@
 // through its form opens again for edit with everything it was given, a seeded record opens with
 // what the backend holds, and each saves unchanged and opens again the same.
 
+#include "e2e_backend_api.h"
 #include "e2e_form_input.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
@@ -152,6 +153,45 @@ private slots:
         QCOMPARE(save<ProductFormScreen>(session, "Product updated successfully"), QString());
         QVERIFY(openProduct(window, seeded));
         QCOMPARE(shownProduct(window), held);
+    }
+
+    // Cost 84.50 at GST 5 %: the tax 4.225 is a half paisa, so the selling price the backend
+    // stores is 88.73, as worked out here in paise.
+    void aSellingPriceIsStoredToThePaisa() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        const qint64 cost = 8450;
+        const qint64 tax = (cost * 500 * 2 + 10000) / (2 * 10000); // 5 %, halves up
+        QCOMPARE(tax, 423);
+        const qint64 selling = cost + tax;
+        QVERIFY(openFromDrawer(window, QStringLiteral("/product-list")));
+        QTRY_VERIFY(ListRows::count(rows(window)) > 0);
+        TestInput::click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY(window.visible<ProductFormScreen>());
+        QTRY_VERIFY(dropdown(window, "field_unit") &&
+                    dropdown(window, "field_unit")->items().size() > 1 &&
+                    dropdown(window, "field_branch")->items().size() > 1 &&
+                    !window.window()->findChildren<QCheckBox *>().isEmpty());
+        QCOMPARE(
+            fill(window, {{"field_name", "Half Paisa Filter E2E"},
+                          {"field_price", "84.50"},
+                          {"field_branch", dropdown(window, "field_branch")->items().at(0).text},
+                          {"field_product_type", "Bosch"},
+                          {"field_unit", "Pcs"},
+                          {"field_supplier", "Malabar Auto Spares"}}),
+            QString());
+        QTRY_VERIFY(tick(window, QStringLiteral("GST 5%")));
+        QTRY_COMPARE(field(window, "field_selling_price")->text(), E2eApi::figures(selling));
+        QCOMPARE(save<ProductFormScreen>(session, "Product created successfully"), QString());
+
+        const Json listed = E2eApi::get(QStringLiteral("/inventory/products")).data();
+        const Json &products = listed.is_object() ? listed.at("products") : listed;
+        std::optional<Json> made;
+        for (const Json &product : products)
+            if (product.value("name", std::string()) == "Half Paisa Filter E2E")
+                made = product;
+        QVERIFY(made);
+        QCOMPARE(E2eApi::paiseAt(*made, "selling_price"), selling);
+        QCOMPARE(E2eApi::paiseAt(*made, "price"), cost);
     }
 
     void aSupplierOpensAgainWithEverythingItHolds() {

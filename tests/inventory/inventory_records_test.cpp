@@ -281,8 +281,6 @@ private slots:
             << 25.0;
         QTest::newRow("the server's total wins")
             << json(R"({"total_amount": 30, "items": [{"qty": 2, "price": 10.5}]})") << 30.0;
-        QTest::newRow("unreadable total: the lines")
-            << json(R"({"total_amount": "n/a", "items": [{"qty": "3.0", "price": 2}]})") << 6.0;
         QTest::newRow("no lines") << json(R"({})") << 0.0;
     }
     void purchaseTotal() {

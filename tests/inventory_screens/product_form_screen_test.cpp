@@ -33,8 +33,11 @@ void scriptProductInventory(TestApp &app) {
 }
 
 // The form, once the tax rates, the catalogues and the branches are in.
-TestWindow *openProductForm(TestApp &app, std::optional<ProductModel> product = std::nullopt) {
+TestWindow *openProductForm(TestApp &app, std::optional<ProductModel> product = std::nullopt,
+                            const std::optional<Json> &taxRates = std::nullopt) {
     scriptProductInventory(app);
+    if (taxRates)
+        app.server().replaceJson("GET", "/tax-rates", *taxRates);
     TestWindow &screen = app.show(
         [product](QWidget *parent) -> QWidget * { return new ProductFormScreen(product, parent); });
     const bool ready = TestWait::until([&] {
@@ -125,6 +128,55 @@ private slots:
         QVERIFY(TestInput::type(fieldOf(*screen, "field_margin"), margin));
         QVERIFY(TestInput::type(fieldOf(*screen, "field_price"), cost));
         QVERIFY(TestInput::type(fieldOf(*screen, "field_discount"), discount));
+        for (const QString &tax : taxes)
+            tick(*screen, tax);
+        QCOMPARE(fieldOf(*screen, "field_selling_price")->text(), price);
+    }
+
+    // Each step is money to the paisa, a half paisa away from zero on the exact value: 5 % of
+    // 84.50 is 4.225, so 88.73, where a binary double gives 88.72.
+    void sellingPriceToThePaisa_data() {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QStringList>("taxes");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("84.50 at 5 %") << "84.50"
+                                      << ""
+                                      << "" << QStringList{"t1"} << "88.73";
+        QTest::newRow("100.10 at 5 %") << "100.10"
+                                       << ""
+                                       << "" << QStringList{"t1"} << "105.11";
+        QTest::newRow("4.50 at 5 %") << "4.50"
+                                     << ""
+                                     << "" << QStringList{"t1"} << "4.73";
+        QTest::newRow("250.30 at 5 %") << "250.30"
+                                       << ""
+                                       << "" << QStringList{"t1"} << "262.82";
+        // 2.5 % + 2.5 % of 84.50 is 4.225 as one figure: rounded once.
+        QTest::newRow("84.50 at 2.5 % + 2.5 %") << "84.50"
+                                                << ""
+                                                << "" << QStringList{"t2", "t3"} << "88.73";
+        // 10 % margin on 4.05 is 0.405 (4.46); 10 % off 4.46 is 0.446 (4.01); 5 % of it 0.2005.
+        QTest::newRow("margin and discount to the paisa") << "4.05"
+                                                          << "10"
+                                                          << "10" << QStringList{"t1"} << "4.21";
+    }
+    void sellingPriceToThePaisa() {
+        QFETCH(QString, cost);
+        QFETCH(QString, margin);
+        QFETCH(QString, discount);
+        QFETCH(QStringList, taxes);
+        QFETCH(QString, price);
+        TestApp app;
+        TestWindow *screen = openProductForm(app, std::nullopt, json(R"({"data": [
+                {"id": "t1", "taxname": "GST", "tax": 5},
+                {"id": "t2", "taxname": "CGST", "tax": 2.5},
+                {"id": "t3", "taxname": "SGST", "tax": 2.5}]})"));
+        QVERIFY(screen);
+        QVERIFY(TestInput::type(fieldOf(*screen, "field_margin"), margin));
+        QVERIFY(TestInput::type(fieldOf(*screen, "field_discount"), discount));
+        QVERIFY(TestInput::type(fieldOf(*screen, "field_price"), cost));
         for (const QString &tax : taxes)
             tick(*screen, tax);
         QCOMPARE(fieldOf(*screen, "field_selling_price")->text(), price);

@@ -126,9 +126,14 @@ private slots:
         };
         for (const auto &[form, field] : fields) {
             for (const QString &typed :
-                 {QStringLiteral("12.345"), QStringLiteral("5000.005"), QStringLiteral("100.0049")})
+                 {QStringLiteral("12.345"), QStringLiteral("5000.005"), QStringLiteral("100.0049"),
+                  QStringLiteral("5000005e-3")}) {
+                // An item line's price takes no exponent at all.
+                if (typed.contains(QLatin1Char('e')) && QLatin1String(field) == "itemPrice0")
+                    continue;
                 QTest::addRow("%s, %s, %s", form, field, qPrintable(typed))
                     << form << field << typed << paiseOnly;
+            }
         }
         // 0 is refused there too: a negative amount is told so.
         const QString aboveZero = QStringLiteral("Enter an amount above 0");

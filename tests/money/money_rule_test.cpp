@@ -164,6 +164,33 @@ private slots:
         QCOMPARE(read && Money::exact(*read).has_value(), exactPaise);
     }
 
+    // The decimals an amount has are its value's, however it is spelt: an exponent moves the
+    // point, trailing zeros add none.
+    void placesByValue_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("places");
+        QTest::newRow("12.34") << "12.34" << 2;
+        QTest::newRow("12.345") << "12.345" << 3;
+        QTest::newRow("12.340") << "12.340" << 2;
+        QTest::newRow("5000005e-3") << "5000005e-3" << 3;
+        QTest::newRow("5000005E-3") << "5000005E-3" << 3;
+        QTest::newRow("1234e-2") << "1234e-2" << 2;
+        QTest::newRow("1.2345e2") << "1.2345e2" << 2;
+        QTest::newRow("1.23456e2") << "1.23456e2" << 3;
+        QTest::newRow("1.5e1") << "1.5e1" << 0;
+        QTest::newRow("5e+3") << "5e+3" << 0;
+        QTest::newRow("-0.005e0") << "-0.005e0" << 3;
+        QTest::newRow("whole") << "21103" << 0;
+        QTest::newRow("abc") << "abc" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void placesByValue() {
+        QFETCH(QString, text);
+        QFETCH(int, places);
+        QCOMPARE(Money::placesWritten(text.toStdString()), places);
+    }
+
     // Every bill of ordinary amounts at the usual rates and discounts, against the integers.
     void sweep() {
         const QList<QList<qint64>> rateSets = {{0},    {500},      {1200},    {1800},

@@ -623,6 +623,28 @@ private slots:
         QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Part Sale saved successfully"));
     }
 
+    // A line's total goes as money to the paisa: 3 x 0.10 is 0.3 on the wire, not the double
+    // 0.30000000000000004.
+    void aLinesTotalIsSentToThePaisa() {
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[
+                                {"id":5,"name":"Washer","price":0.1}]})"));
+        app.server().onJson("POST", kPartSalePath, Json::parse(R"({"status":true,"data":{
+            "id":41,"bill_no":"SP000034"}})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Sunita"));
+        QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Washer", "3"));
+        QCOMPARE(screen->textOf("itemAmount0"), QStringLiteral("0.30"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 1);
+        const Json line =
+            app.server().requestsTo("POST", kPartSalePath).first().json().at("products").at(0);
+        QCOMPARE(QString::fromStdString(line.at("total_price").dump()), QStringLiteral("0.3"));
+    }
+
     void aNewSaleSendsTheFormsBody() {
         TestApp app;
         app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",

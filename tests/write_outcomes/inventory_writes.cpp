@@ -228,7 +228,7 @@ QList<Write> inventoryWrites() {
                                        "date": "2026-12-01", "total_amount": 900}])j");
     const Json purchase = json(R"j({"purchase_no": "PUR-77", "supplier_id": "2",
         "branch_id": "1", "date": "2026-12-10", "mobile": "9800000001", "mobile_no": "9800000001",
-        "email": "b@bosch.in", "billing_address": "MIDC, Pune", "total_amount": "1200",
+        "email": "b@bosch.in", "billing_address": "MIDC, Pune", "total_amount": 1200,
         "items": [{"manufacturer_id": "6", "product_id": "4", "qty": 4, "price": 300}]})j");
     Json storedPurchase = json(R"j({"id": 8, "purchase_no": "PUR-77", "supplier_id": 2,
         "date": "2026-12-10", "total_amount": 1200, "paid_amount": 0})j");

@@ -1,6 +1,7 @@
 #include "models/accounts_summary_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <cmath>
 
@@ -23,8 +24,9 @@ AccountsSummaryModel AccountsSummaryModel::fromJson(const Json &json) {
         JsonReader::readStrictNumber(json, {"total_income", "income"}).value_or(0.0);
     summary.totalExpense =
         JsonReader::readStrictNumber(json, {"total_expense", "expense"}).value_or(0.0);
-    summary.netProfit = JsonReader::readStrictNumber(json, {"net_profit", "profit"})
-                            .value_or(summary.totalIncome - summary.totalExpense);
+    summary.netProfit =
+        JsonReader::readStrictNumber(json, {"net_profit", "profit"})
+            .value_or(MoneySums::difference(summary.totalIncome, summary.totalExpense));
     summary.incomeCount = countOf(json, {"income_count", "total_incomes_count"});
     summary.expenseCount = countOf(json, {"expense_count", "total_expenses_count"});
     summary.monthlyBreakdown = JsonReader::strictObjects(

@@ -1,6 +1,7 @@
 #include "models/invoice_item.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "models/billing_json.h"
 
 #include <cmath>
@@ -38,8 +39,9 @@ InvoiceItem InvoiceItem::fromJson(const Json &json) {
     if (const std::optional<double> sent = BillingJson::amountAt(json, {"qty", "quantity"});
         sent && std::fabs(*sent) < 1e15)
         quantity = qint64(std::trunc(*sent));
-    item.amount = BillingJson::amountAt(json, {"amount", "total_price"})
-                      .value_or(item.rate * double(quantity));
+    item.amount =
+        BillingJson::amountAt(json, {"amount", "total_price"})
+            .value_or(MoneySums::rupees(MoneySums::lineAmount(double(quantity), item.rate)));
     item.quantity = quantity > 0 ? quantity : 1;
     return item;
 }

@@ -5,7 +5,6 @@
 #include "models/billing_json.h"
 
 #include <QDateTime>
-#include <cmath>
 
 using FieldTable::Write;
 
@@ -53,10 +52,18 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
          .sentValue = [](const M &r) -> std::optional<Json> {
              return InvoiceItem::linesJson(r.items);
          }},
-        {&M::totalAmount, {"total_amount", "subTotal"}, "total_amount", Write::Always},
+        {.member = &M::totalAmount,
+         .readKeys = {"total_amount", "subTotal"},
+         .writeKey = "total_amount",
+         .write = Write::Always,
+         .amountOnly = true},
         {&M::taxAmount, {}, "tax_amount", Write::Always},
         {&M::grandTotal, {}, "grand_total", Write::Always},
-        {&M::paidAmount, {"paid_amount", "paidamount"}, "paid_amount", Write::Always},
+        {.member = &M::paidAmount,
+         .readKeys = {"paid_amount", "paidamount"},
+         .writeKey = "paid_amount",
+         .write = Write::Always,
+         .amountOnly = true},
         {&M::paymentStatus, {}, "payment_status", Write::Always},
         {.member = &M::paymentMethod,
          .readKeys = {"payment_type", "paymentMethod"},
@@ -75,7 +82,11 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
          .writeKey = "type_code",
          .zeroFraction = true},
         {&M::type, {"type"}, "type"},
-        {&M::discount, {"discount"}, "discount", Write::Always},
+        {.member = &M::discount,
+         .readKeys = {"discount"},
+         .writeKey = "discount",
+         .write = Write::Always,
+         .amountOnly = true},
         {&M::pdfUrl, {"pdf_url"}, "pdf_url"},
         {&M::details, {"details", "Details"}, "details"},
         {.member = &M::jobCardId, .readKeys = {"jobcard_no"}, .zeroFraction = true},
@@ -286,9 +297,11 @@ QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, dou
         return QStringLiteral("Partially Paid");
     if (code == 3)
         return QStringLiteral("Canceled");
-    if (paid >= grand && grand > 0)
+    const qint64 paidPaise = MoneySums::paise(paid);
+    const qint64 grandPaise = MoneySums::paise(grand);
+    if (paidPaise >= grandPaise && grandPaise > 0)
         return QStringLiteral("Paid");
-    if (paid > 0)
+    if (paidPaise > 0)
         return QStringLiteral("Partially Paid");
     return QStringLiteral("Unpaid");
 }
@@ -311,7 +324,7 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
 
     r.items = InvoiceItem::linesAt(json, {"items", "service_pros"});
     r.grandTotal =
-        BillingJson::amountAt(json, {"grand_total", "grandtotal"}).value_or(r.totalAmount);
+        JsonReader::readStrictAmount(json, {"grand_total", "grandtotal"}).value_or(r.totalAmount);
     if (r.items.isEmpty() && r.totalAmount > 0) {
         InvoiceItem line;
         // Blank details name nothing: the line still says what it is for.
@@ -331,7 +344,7 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
     // Nothing due is settled from the start: a ₹0 invoice never waits for a payment of 0. Only a
     // record that states its grand total says so; one without amounts says nothing of it.
     const bool statesGrand = JsonReader::find(json, {"grand_total", "grandtotal"}) != nullptr;
-    if (statesGrand && std::llround(r.grandTotal * 100.0) <= 0 && r.paymentStatusCode != 3 &&
+    if (statesGrand && MoneySums::paise(r.grandTotal) <= 0 && r.paymentStatusCode != 3 &&
         r.paymentStatus.compare(QLatin1String("Canceled"), Qt::CaseInsensitive) != 0) {
         r.paymentStatus = QStringLiteral("Paid");
         r.paymentStatusCode = 2;

@@ -1,6 +1,7 @@
 #include "models/part_sale_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <cmath>
 
@@ -73,7 +74,8 @@ PartSaleItemModel PartSaleItemModel::fromJson(const Json &json) {
     std::optional<double> total;
     if (const Json *value = JsonReader::find(json, {"total_price", "amount"}))
         total = JsonReader::tryParseReal(*value);
-    line.totalPrice = total.value_or(double(line.qty) * line.price);
+    line.totalPrice =
+        total.value_or(MoneySums::rupees(MoneySums::lineAmount(double(line.qty), line.price)));
     return line;
 }
 
@@ -95,7 +97,11 @@ const FieldTable::Table<PartSaleModel> &PartSaleModel::fields() {
         {&P::salesmanId, {}, "salesman_id", Write::WhenPresent},
         {&P::branchId, {}, "branch_id", Write::WhenPresent},
         {&P::itemCount, {}, "item_count", Write::Always},
-        {&P::totalAmount, {"total_amount", "amount", "total_price"}, "total_amount", Write::Always},
+        {.member = &P::totalAmount,
+         .readKeys = {"total_amount", "amount", "total_price"},
+         .writeKey = "total_amount",
+         .write = Write::Always,
+         .amountOnly = true},
         {&P::paymentMode, {"payment", "payment_type"}, "payment", Write::Always, {}, false, true},
         {&P::invoiceNumber, {"invoice_number"}, nullptr},
         {&P::paidAmount, {"paid_amount"}, nullptr},

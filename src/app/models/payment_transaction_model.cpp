@@ -18,7 +18,7 @@ const FieldTable::Table<PaymentTransactionModel> &PaymentTransactionModel::field
          .readKeys = {"paid_amount", "amount"},
          .writeKey = "paid_amount",
          .write = Write::Always,
-         .numberOnly = true},
+         .amountOnly = true},
         {&T::paymentMethod, {"payment_method", "payment_type"}, "payment_method", Write::Always},
         {&T::referenceNumber,
          {"reference_number", "payment_number", "ref_no"},

@@ -4,8 +4,6 @@
 #include "core/utils/money_sums.h"
 #include "models/inventory_notes.h"
 
-#include <cmath>
-
 using FieldTable::readRecord;
 using FieldTable::Write;
 
@@ -32,7 +30,7 @@ const FieldTable::Table<PurchaseItem> &PurchaseItem::fields() {
         {.member = {},
          .writeKey = "total_amount",
          .sentValue = [](const I &item) -> std::optional<Json> {
-             return double(item.qty) * item.price;
+             return MoneySums::rupees(MoneySums::lineAmount(double(item.qty), item.price));
          }},
     };
     return table;
@@ -71,7 +69,11 @@ const FieldTable::Table<PurchaseModel> &PurchaseModel::fields() {
              return lines;
          }},
         {&P::totalAmount, {}, "total_amount", Write::Always},
-        {&P::paidAmount, {"paid_amount"}, "paid_amount", Write::Always},
+        {.member = &P::paidAmount,
+         .readKeys = {"paid_amount"},
+         .writeKey = "paid_amount",
+         .write = Write::Always,
+         .amountOnly = true},
         {&P::paymentStatus, {}, "payment_status", Write::Always},
         {&P::mobile, {"mobile", "mobile_no"}, "mobile", Write::Always},
         {&P::email, {"email"}, "email", Write::Always},
@@ -111,9 +113,10 @@ PurchaseModel PurchaseModel::fromJson(const Json &json) {
                 p.items.append(PurchaseItem::fromJson(line));
         }
     }
-    bool ok = false;
-    const double total = JsonReader::readText(json, {"total_amount"}).trimmed().toDouble(&ok);
-    p.totalAmount = ok && std::isfinite(total) ? total : linesTotal(p.items);
+    // A total that is sent must be a figure: one that cannot be read fails the read, never
+    // stands in as the lines' sum.
+    p.totalAmount =
+        JsonReader::readStrictAmount(json, {"total_amount"}).value_or(linesTotal(p.items));
     p.paymentStatus = paymentStatusOf(JsonReader::find(json, {"payment_status"}));
     if (const Json *notes = JsonReader::find(json, {"notes"})) {
         if (notes->is_array())

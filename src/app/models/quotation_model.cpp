@@ -39,7 +39,11 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
          .sentValue = [](const Q &q) -> std::optional<Json> {
              return InvoiceItem::linesJson(q.items);
          }},
-        {&Q::grandTotal, {"grand_total", "price", "grandTotal"}, "grand_total", Write::Always},
+        {.member = &Q::grandTotal,
+         .readKeys = {"grand_total", "price", "grandTotal"},
+         .writeKey = "grand_total",
+         .write = Write::Always,
+         .amountOnly = true},
         {&Q::status, {}, "status", Write::Always},
         quotationText(&Q::jobNo, {"job_no", "jobNo"}, "job_no", Write::WhenPresent),
         {&Q::vehicleId, {}, "vehicle_id"},
@@ -49,7 +53,11 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
         quotationText(&Q::serviceCategory, {"service_category", "repair_cat"}, "service_category",
                       Write::WhenPresent),
         quotationText(&Q::serviceType, {"service_type"}, "service_type", Write::WhenPresent),
-        {&Q::charge, {"charge"}, "charge", Write::Always},
+        {.member = &Q::charge,
+         .readKeys = {"charge"},
+         .writeKey = "charge",
+         .write = Write::Always,
+         .amountOnly = true},
         {.member = &Q::statusCode,
          .readKeys = {"status_code"},
          .writeKey = "status_code",
@@ -63,7 +71,8 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
          .sentValue =
              [](const Q &q) {
                  return q.washbayCharge > 0 ? std::optional<Json>(q.washbayCharge) : std::nullopt;
-             }},
+             },
+         .amountOnly = true},
         {.member = {},
          .writeKey = "taxes",
          .sentValue =
@@ -74,8 +83,8 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
         quotationText(&Q::internalNote, {"internal_note"}, "internal_note", Write::WhenPresent),
         quotationText(&Q::messageToCustomer, {"message_to_customer"}, "message_to_customer",
                       Write::WhenPresent),
-        {&Q::subtotal, {"subtotal"}, nullptr},
-        {&Q::totalTaxAmount, {"total_tax_amount"}, nullptr},
+        {.member = &Q::subtotal, .readKeys = {"subtotal"}, .amountOnly = true},
+        {.member = &Q::totalTaxAmount, .readKeys = {"total_tax_amount"}, .amountOnly = true},
     };
     return table;
 }

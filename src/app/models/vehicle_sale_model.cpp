@@ -1,6 +1,7 @@
 #include "models/vehicle_sale_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <cmath>
 
@@ -23,9 +24,9 @@ std::optional<QString> stringAt(const Json &json, JsonReader::Keys keys) {
     return std::nullopt;
 }
 
+// An amount must come as a figure: one that cannot be read fails the read of the sale.
 std::optional<double> amountAt(const Json &json, const char *key) {
-    const Json *value = JsonReader::find(json, {key});
-    return value ? JsonReader::tryParseReal(*value) : std::nullopt;
+    return JsonReader::readStrictAmount(json, {key});
 }
 
 } // namespace
@@ -66,8 +67,9 @@ const FieldTable::Table<VehicleSaleModel> &VehicleSaleModel::fields() {
 }
 
 double VehicleSaleModel::balanceOf(double price, double discount, double downPayment) {
-    const double balance = price - discount - downPayment;
-    return balance > 0 ? balance : 0.0;
+    const qint64 balance =
+        MoneySums::paise(price) - MoneySums::paise(discount) - MoneySums::paise(downPayment);
+    return balance > 0 ? MoneySums::rupees(balance) : 0.0;
 }
 
 VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
@@ -111,10 +113,12 @@ VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
         price = amountAt(json, "total_price");
     s.price = price.value_or(0.0);
     s.discount = amountAt(json, "discount").value_or(0.0);
-    s.downPayment = amountAt(json, "down_payment").value_or(s.price * 0.2);
-    const double remaining =
-        amountAt(json, "remaining_amount").value_or(s.price - s.discount - s.downPayment);
-    s.remainingAmount = remaining > 0 ? remaining : 0.0;
+    s.downPayment =
+        amountAt(json, "down_payment")
+            .value_or(MoneySums::rupees(MoneySums::percentOf(MoneySums::paise(s.price), 20)));
+    const std::optional<double> remaining = amountAt(json, "remaining_amount");
+    s.remainingAmount = remaining ? (*remaining > 0 ? *remaining : 0.0)
+                                  : balanceOf(s.price, s.discount, s.downPayment);
 
     // A count given as a number or numeric text is cut to a whole number; anything else gives 3.
     if (const Json *coupons = JsonReader::find(json, {"free_coupons", "no_of_services"})) {

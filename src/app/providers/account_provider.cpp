@@ -141,8 +141,8 @@ std::optional<double> bodyAmount(const Json &body, std::string_view key, std::st
 // What an income or an expense is looked for by when its create went unanswered: the amount, the
 // title and the day the user entered, as the server lists them too (its date may carry a time).
 QString financeContent(double amount, const QString &title, const QString &date) {
-    return QString::number(amount, 'f', 2) + QLatin1Char('|') + title.trimmed() + QLatin1Char('|') +
-           date.trimmed().left(10);
+    return MoneySums::text(MoneySums::paise(amount)) + QLatin1Char('|') + title.trimmed() +
+           QLatin1Char('|') + date.trimmed().left(10);
 }
 
 QString sentFinanceContent(const Json &body, std::string_view listKey) {

@@ -192,7 +192,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     record.registrationTax = amountOf(body, "rto_tax").value_or(0.0);
     record.numberPlateCharge = amountOf(body, "num_plate_tax").value_or(0.0);
     record.municipalRoadTax = amountOf(body, "mun_tax").value_or(0.0);
-    record.totalTax = record.registrationTax + record.numberPlateCharge + record.municipalRoadTax;
+    record.totalTax =
+        MoneySums::sum({record.registrationTax, record.numberPlateCharge, record.municipalRoadTax});
     record.cost = record.totalTax;
     record.branchId = branch;
 
@@ -214,7 +215,7 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
         const double rto = amountOf(body, "rto_tax").value_or(held->registrationTax);
         const double plate = amountOf(body, "num_plate_tax").value_or(held->numberPlateCharge);
         const double road = amountOf(body, "mun_tax").value_or(held->municipalRoadTax);
-        const double total = rto + plate + road;
+        const double total = MoneySums::sum({rto, plate, road});
         changed = held->copyWith(rto, plate, road, total, total, branch);
     }
     QCoro::Task<WriteOutcome> write =

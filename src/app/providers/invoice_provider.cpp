@@ -190,7 +190,7 @@ QCoro::Task<WriteOutcome> InvoiceProvider::deleteInvoice(QString id) {
 }
 
 void InvoiceProvider::tellMoneyMoved(const InvoiceModel &invoice) {
-    if (std::llround(invoice.paidAmount * 100.0) > 0)
+    if (MoneySums::paise(invoice.paidAmount) > 0)
         RecordNews::tell(RecordNews::Records::Payments);
     const bool partSale = invoice.typeCode == 2 || invoice.type.value_or(QString()).contains(
                                                        QLatin1String("part"), Qt::CaseInsensitive);

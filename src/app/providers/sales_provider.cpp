@@ -113,8 +113,12 @@ SalesProvider::SalesProvider(QObject *parent)
     RecordNews::follow(this, {RecordNews::Records::PartSales}, [this] { fetchPartSales(); });
 }
 
+void SalesProvider::VehicleSaleFigures::count(const VehicleSaleModel &sale, int sign) {
+    paise += sign * MoneySums::paise(sale.price);
+}
+
 double SalesProvider::totalVehicleSalesAmount() const {
-    return m_vehicleSaleFigures.figures().amount;
+    return MoneySums::rupees(m_vehicleSaleFigures.figures().paise);
 }
 
 QString SalesProvider::newVehicleSaleId() const {
@@ -160,8 +164,12 @@ QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
 
 // ---- Part sales -------------------------------------------------------------------------------
 
+void SalesProvider::PartSaleFigures::count(const PartSaleModel &sale, int sign) {
+    paise += sign * MoneySums::paise(sale.totalAmount);
+}
+
 double SalesProvider::totalPartSalesAmount() const {
-    return m_partSaleFigures.figures().amount;
+    return MoneySums::rupees(m_partSaleFigures.figures().paise);
 }
 
 QCoro::Task<> SalesProvider::fetchPartSales() {

@@ -93,13 +93,14 @@ public:
 private:
     // The sums the lists' summary bands show, kept in step with each change of their list rather
     // than added up over every sale at each notification.
+    // Added in paise: a sum of many amounts on doubles drifts from the sum of the figures shown.
     struct VehicleSaleFigures {
-        double amount = 0;
-        void count(const VehicleSaleModel &sale, int sign) { amount += sign * sale.price; }
+        qint64 paise = 0;
+        void count(const VehicleSaleModel &sale, int sign);
     };
     struct PartSaleFigures {
-        double amount = 0;
-        void count(const PartSaleModel &sale, int sign) { amount += sign * sale.totalAmount; }
+        qint64 paise = 0;
+        void count(const PartSaleModel &sale, int sign);
     };
 
     RecordStore<VehicleSaleModel> m_vehicleSales;

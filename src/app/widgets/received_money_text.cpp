@@ -1,13 +1,12 @@
 #include "widgets/received_money_text.h"
 
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
-
-#include <cmath>
 
 namespace ReceivedMoneyText {
 
 QString deletedWith(double paidAmount, qsizetype payments) {
-    if (std::llround(paidAmount * 100.0) <= 0)
+    if (MoneySums::paise(paidAmount) <= 0)
         return {};
     const QString received = QStringLiteral("₹") + MoneyText::indian(paidAmount);
     if (payments == 1)

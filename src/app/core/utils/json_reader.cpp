@@ -284,6 +284,25 @@ std::optional<double> readStrictNumber(const Json &object, Keys keys) {
     return std::nullopt;
 }
 
+double strictAmount(const Json &value, std::string_view key) {
+    const double number = strictNumber(value, key);
+    // The money rule's bound: beyond it no figure is counted to the paisa.
+    if (!(std::fabs(number) <= 1e15))
+        unreadable(key, "beyond the range of an amount");
+    return number;
+}
+
+std::optional<double> readStrictAmount(const Json &object, Keys keys) {
+    if (!object.is_object())
+        return std::nullopt;
+    for (std::string_view key : keys) {
+        const auto it = object.find(std::string(key));
+        if (it != object.end() && !it->is_null())
+            return strictAmount(*it, key);
+    }
+    return std::nullopt;
+}
+
 const Json *strictObject(const Json &object, std::string_view key) {
     const Json *value = find(object, {key});
     if (value && !value->is_object())

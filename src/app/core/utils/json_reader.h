@@ -67,6 +67,11 @@ struct Unreadable : std::runtime_error {
 double strictNumber(const Json &value, std::string_view key);
 // The first of the keys holding a non-null value, read by `strictNumber`; none when none holds one.
 std::optional<double> readStrictNumber(const Json &object, Keys keys);
+// An amount of money as it must come: `strictNumber`, and within the money rule's range (±10^15
+// rupees); a larger one (1e308) throws Unreadable naming `key`, never shown as hundreds of digits.
+double strictAmount(const Json &value, std::string_view key);
+// The first of the keys holding a non-null value, read by `strictAmount`; none when none holds one.
+std::optional<double> readStrictAmount(const Json &object, Keys keys);
 // The object under the key; nullptr when it is absent or null; any other kind throws Unreadable.
 const Json *strictObject(const Json &object, std::string_view key);
 // The elements of a list value, each of which must be an object (else Unreadable naming `key`);

@@ -31,6 +31,15 @@ qint64 percentOf(qint64 paise, double percent) {
     return Money::percentOf(paise, decimalOf(percent));
 }
 
+qint64 percentOf(qint64 paise, const QList<double> &percents) {
+    std::vector<Money::Decimal> terms;
+    terms.reserve(std::size_t(percents.size()));
+    for (const double percent : percents)
+        terms.push_back(decimalOf(percent));
+    const std::optional<Money::Decimal> total = Money::sum(terms);
+    return total ? Money::percentOf(paise, *total) : 0;
+}
+
 Bill bill(double total, double discountPercent, const QList<double> &taxRates) {
     std::vector<Money::Decimal> rates;
     rates.reserve(std::size_t(taxRates.size()));

@@ -23,6 +23,10 @@ double rupees(qint64 paise);
 // percentage was written as (3.33 is 333/10000); one beyond ±1000 counts as 0.
 qint64 percentOf(qint64 paise, double percent);
 
+// The sum of percentages (a product's tax rates) of an amount in paise, rounded once on the exact
+// sum of the decimals they were written as: 9 % + 9 % of 84.50 is 15.21, never two roundings.
+qint64 percentOf(qint64 paise, const QList<double> &percents);
+
 struct Bill {
     qint64 total = 0;
     qint64 discount = 0;

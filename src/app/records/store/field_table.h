@@ -71,6 +71,9 @@ template <typename Record> struct Field {
     // An amount: only a JSON number is read; any other kind throws JsonReader::Unreadable, so
     // that a record whose figure cannot be read is never shown with another (read only).
     bool numberOnly = false;
+    // An amount of money: as `numberOnly`, and within the money rule's range (±10^15 rupees), so
+    // that 1e308 fails the read rather than showing as hundreds of digits (read only).
+    bool amountOnly = false;
 };
 
 template <typename Record> using Table = std::vector<Field<Record>>;
@@ -105,12 +108,14 @@ inline const Json *firstString(const Json &object, const KeyList &keys) {
 // Fills one member from the values under `keys`; untouched when none gives a value.
 template <typename Record, typename Value>
 void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys,
-          bool textOnly = false, bool zeroFraction = false, bool numberOnly = false) {
+          bool textOnly = false, bool zeroFraction = false, bool numberOnly = false,
+          bool amountOnly = false) {
     if constexpr (std::is_same_v<Value, double>) {
-        if (numberOnly) {
+        if (numberOnly || amountOnly) {
             for (std::string_view key : keys) {
                 if (const Json *value = JsonReader::find(object, {key})) {
-                    record.*member = JsonReader::strictNumber(*value, key);
+                    record.*member = amountOnly ? JsonReader::strictAmount(*value, key)
+                                                : JsonReader::strictNumber(*value, key);
                     return;
                 }
             }
@@ -211,7 +216,7 @@ template <typename Record> void read(Record &record, const Table<Record> &table,
         std::visit(
             [&](auto member) {
                 detail::fill(record, member, json, field.readKeys, field.textOnly,
-                             field.zeroFraction, field.numberOnly);
+                             field.zeroFraction, field.numberOnly, field.amountOnly);
             },
             field.member);
     }

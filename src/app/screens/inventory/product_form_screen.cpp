@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
@@ -572,14 +573,14 @@ void ProductFormScreen::refreshTaxes() {
 
 // ---- Values ----------------------------------------------------------------------------------
 
-std::optional<double> ProductFormScreen::sellingPrice(double cost, double margin, double discount,
-                                                      double tax) {
+std::optional<qint64> ProductFormScreen::sellingPrice(double cost, double margin, double discount,
+                                                      const QList<double> &taxRates) {
     if (!(cost > 0))
         return std::nullopt;
-    double value = cost + margin * cost / 100;
-    value = value - discount * value / 100;
-    value = value + tax * value / 100;
-    return value;
+    const qint64 costPaise = MoneySums::paise(cost);
+    const qint64 markedUp = costPaise + MoneySums::percentOf(costPaise, margin);
+    const qint64 discounted = markedUp - MoneySums::percentOf(markedUp, discount);
+    return discounted + MoneySums::percentOf(discounted, taxRates);
 }
 
 QString ProductFormScreen::decimalText(double value) {
@@ -595,18 +596,18 @@ QString ProductFormScreen::text(const QString &name) const {
 }
 
 void ProductFormScreen::recalculate() {
-    double tax = 0;
+    QList<double> taxRates;
     if (m_accounts)
         for (const TaxRateModel &rate : m_accounts->taxRates())
             if (m_taxIds.contains(rate.id))
-                tax += rate.rate;
-    const std::optional<double> price =
+                taxRates.append(rate.rate);
+    const std::optional<qint64> price =
         sellingPrice(productNumberOf(text(QStringLiteral("field_price"))),
                      productNumberOf(text(QStringLiteral("field_margin"))),
-                     productNumberOf(text(QStringLiteral("field_discount"))), tax);
+                     productNumberOf(text(QStringLiteral("field_discount"))), taxRates);
     if (price)
         FormInputs::setText(m_rows.input(QStringLiteral("field_selling_price")),
-                            QString::number(*price, 'f', 2));
+                            MoneySums::text(*price));
 }
 
 Json ProductFormScreen::fieldsMap() const {

@@ -57,10 +57,11 @@ public:
 
     bool isEditing() const { return m_product.has_value(); }
 
-    // The selling price of a cost marked up by `margin` per cent, less `discount` per cent, plus
-    // `tax` per cent, each on the running value; none when the cost is not above 0.
-    static std::optional<double> sellingPrice(double cost, double margin, double discount,
-                                              double tax);
+    // The selling price in paise of a cost marked up by `margin` per cent, less `discount` per
+    // cent, plus the taxes' rates together, each on the running value and each step to the paisa
+    // (84.50 at 5 % is 88.73); none when the cost is not above 0.
+    static std::optional<qint64> sellingPrice(double cost, double margin, double discount,
+                                              const QList<double> &taxRates);
     // A number in its shortest decimal form with at least one digit after the point ("150.0").
     static QString decimalText(double value);
 

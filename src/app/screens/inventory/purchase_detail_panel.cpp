@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "records/common/record_ui.h"
 #include "ui/app_icon.h"
@@ -172,12 +173,13 @@ PurchaseDetailPanel::PurchaseDetailPanel(PurchaseModel purchase, QWidget *parent
     }
     for (int row = 0; row < purchase.items.size(); ++row) {
         const PurchaseItem &item = purchase.items.at(row);
-        const QStringList cells{item.productNo.value_or(QString()),
-                                item.manufacturerName.value_or(QString()),
-                                item.name,
-                                QString::number(item.qty),
-                                detailMoney(item.price),
-                                detailMoney(double(item.qty) * item.price)};
+        const QStringList cells{
+            item.productNo.value_or(QString()),
+            item.manufacturerName.value_or(QString()),
+            item.name,
+            QString::number(item.qty),
+            detailMoney(item.price),
+            detailMoney(MoneySums::rupees(MoneySums::lineAmount(double(item.qty), item.price)))};
         for (int column = 0; column < cells.size(); ++column) {
             auto *cell = new QLabel(cells.at(column), table);
             cell->setObjectName(QStringLiteral("purchaseItemCell"));

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "providers/inventory_provider.h"
 #include "records/common/record_ui.h"
@@ -66,8 +67,8 @@ QWidget *PurchasePaymentHistoryDialog::summary(const Json &purchase) {
               box),
         0, Qt::AlignRight);
     // Amounts sent as text count as the numbers they read as.
-    const double due =
-        (total ? JsonReader::_toDouble(*total) : 0.0) - (paid ? JsonReader::_toDouble(*paid) : 0.0);
+    const double due = MoneySums::difference(total ? JsonReader::_toDouble(*total) : 0.0,
+                                             paid ? JsonReader::_toDouble(*paid) : 0.0);
     right->addWidget(label(QStringLiteral("Due Amount: ₹") + MoneyText::figures(due),
                            QStringLiteral("color: @error;"), QStringLiteral("historyDue"), box),
                      0, Qt::AlignRight);

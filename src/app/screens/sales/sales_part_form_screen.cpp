@@ -111,7 +111,10 @@ QList<FormRow<ItemRowEditor::Line>> partFormLineRows() {
         Row::keptFrom("qty", [](const L &line) { return Json(line.quantity()); }),
         Row::keptFrom("price", [](const L &line) { return Json(line.price()); }),
         Row::keptFrom("total_price",
-                      [](const L &line) { return Json(double(line.quantity()) * line.price()); }),
+                      [](const L &line) {
+                          return Json(MoneySums::rupees(
+                              MoneySums::lineAmount(double(line.quantity()), line.price())));
+                      }),
         Row::keptFrom("warranty",
                       [](const L &line) { return Json(JsonReader::toUtf8(line.warrantyText)); }),
     };
@@ -165,7 +168,7 @@ ItemRowEditor::Line partFormLine(const PartSaleItemModel &item) {
     line.manufacturerId = item.manufacturerId.value_or(QString());
     line.productId = item.productId;
     line.quantityText = QString::number(item.qty);
-    line.priceText = QString::number(item.price, 'f', 2);
+    line.priceText = MoneySums::text(MoneySums::paise(item.price));
     line.warrantyText = item.warranty.value_or(QString());
     return line;
 }

@@ -1,5 +1,6 @@
 #include "screens/sales/vehicle_sales_detail_screen.h"
 
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
 #include "providers/general_setting_provider.h"
@@ -89,8 +90,8 @@ DocumentDescription VehicleSalesDetailScreen::describe(const VehicleSaleModel &s
     money.push_back(Doc::info(QStringLiteral("Trade / Promotional Discount"),
                               QStringLiteral("- ") + amount(sale.discount)));
     // Worked out here, with no lower bound; the balance is the sale's own.
-    money.push_back(
-        Doc::info(QStringLiteral("Net Agreed Value"), amount(sale.price - sale.discount)));
+    money.push_back(Doc::info(QStringLiteral("Net Agreed Value"),
+                              amount(MoneySums::difference(sale.price, sale.discount))));
     money.push_back(Doc::info(QStringLiteral("Down Payment Received"), amount(sale.downPayment)));
     money.push_back(Doc::info(QStringLiteral("Payment Method"), sale.paymentType));
     money.push_back(Doc::rule());

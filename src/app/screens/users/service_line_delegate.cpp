@@ -1,6 +1,7 @@
 #include "screens/users/service_line_delegate.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "models/service_model.h"
 #include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
@@ -8,7 +9,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 
@@ -31,7 +31,7 @@ ServiceLineRow ServiceLineRow::of(const ServiceModel &service) {
     row.status = service.status;
     row.subtitle = service.vehicleName + QStringLiteral(" • Customer: ") + service.customerName +
                    QStringLiteral(" • Date: ") + service.serviceDate;
-    row.charge = QStringLiteral("₹") + QString::number(qint64(std::llround(service.estimatedCost)));
+    row.charge = MoneyText::rupees(service.estimatedCost);
     return row;
 }
 

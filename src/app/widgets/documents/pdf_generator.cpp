@@ -88,7 +88,7 @@ Doc PdfGenerator::stockSheet(const StockItemModel &row) {
         8, AppTheme::docFill, 12,
         {textRow(QStringLiteral("Used Quantity:"), QString::number(row.usedQuantity) + unit),
          textRow(QStringLiteral("Current Stock:"), QString::number(row.currentStock) + unit),
-         textRow(QStringLiteral("Price / Unit:"), QString::number(row.price, 'f', 2))}));
+         textRow(QStringLiteral("Price / Unit:"), MoneyText::figures(row.price, 2))}));
     return document;
 }
 
