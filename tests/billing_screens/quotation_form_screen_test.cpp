@@ -362,6 +362,9 @@ private slots:
         QVERIFY(formIn(*window));
         QCOMPARE(text(*window, "quotationCharge")->text(), "777");
         const Json sent = app.server().requestsTo("POST", "/quotations").first().json();
+        // The list is read again at once for the user to look among its rows; that read ends
+        // before the next save.
+        QTRY_VERIFY(!held.loadRunning());
 
         Json listed = quotations();
         for (int i = 0; i < made; ++i) {

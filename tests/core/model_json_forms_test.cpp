@@ -125,13 +125,13 @@ private:
             "laborItems":[{"description":"Wash","charge":100}]})";
     static constexpr const char *kPurchase =
         R"({"id":5,"purchase_no":"PO-5","supplier_id":8,"supplier_name":"Acme","date":"2026-02-03",
-            "paid_amount":"100","payment_status":1,"mobile":"99","email":"a@b.c",
+            "paid_amount":100,"payment_status":1,"mobile":"99","email":"a@b.c",
             "items":[{"product_id":"12","name":"Filter","qty":3,"price":"40.25"},
                      {"product_id":"X-1","name":"Bolt","qty":"2","price":1.5}]})";
     static constexpr const char *kQuotation =
         R"({"id":21,"quotation_no":"Q-21","customer_id":4,"vehicle_id":9,"date":"2026-03-04",
-            "status":"Draft","detail":"Full service","service_type":"paid","charge":"500",
-            "washbay_charge":"75.5","internal_note":"call first","message_to_customer":"thanks",
+            "status":"Draft","detail":"Full service","service_type":"paid","charge":500,
+            "washbay_charge":75.5,"internal_note":"call first","message_to_customer":"thanks",
             "taxes":[{"tax_name":"GST","rate":18}],
             "items":[{"product_id":3,"product_name":"Oil","quantity":2,"unit_price":"99.5"}]})";
     static constexpr const char *kVehicle =
@@ -150,13 +150,13 @@ private:
             "service_type":"Repeat","customFields":{"12":"blue"}})";
     static constexpr const char *kInvoice =
         R"({"id":41,"invoice_number":"INV-41","customer_id":4,"customer_name":"Asha","date":"2026-05-06",
-            "grand_total":"1180","paid_amount":"500","payment_status":1,"payment_type":"Cash",
+            "grand_total":1180,"paid_amount":500,"payment_status":1,"payment_type":"Cash",
             "payment_number":"PAY-1","job_no":"JC-11",
             "items":[{"product_id":3,"product_name":"Oil","quantity":2,"unit_price":"99.5"}],
             "payment_history":[{"id":1,"amount":500}]})";
     static constexpr const char *kPartSale =
         R"({"id":51,"bill_no":"B-51","date":"2026-06-07","customer_id":4,"customer_name":"Asha",
-            "total_amount":"300","payment":"Cash","payment_status":2,
+            "total_amount":300,"payment":"Cash","payment_status":2,
             "items":[{"product_id":3,"product_name":"Oil","qty":2,"price":"150"}]})";
     static constexpr const char *kSummary =
         R"({"total_income":1000,"total_expense":400,"net_profit":600,

@@ -107,6 +107,10 @@ private slots:
         else
             QVERIFY2(read.endsWith(failure) && read.startsWith(QLatin1String("The value under \"")),
                      qPrintable(read));
+        // The program's own values (a form's body read back as the record it shows) read as
+        // figures however the form wrote them: a save never fails over them.
+        const JsonReader::OwnValues own;
+        QCOMPARE(readFailure(record, object), QString());
     }
 
     // A figure read falls back nowhere: the unpaid INV-SP000005 whose grand total came as text

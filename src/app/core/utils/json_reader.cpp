@@ -264,7 +264,21 @@ namespace {
 }
 } // namespace
 
+namespace {
+thread_local int ownValuesRead = 0;
+} // namespace
+
+OwnValues::OwnValues() {
+    ++ownValuesRead;
+}
+
+OwnValues::~OwnValues() {
+    --ownValuesRead;
+}
+
 double strictNumber(const Json &value, std::string_view key) {
+    if (ownValuesRead > 0)
+        return _toDouble(value);
     if (!value.is_number())
         unreadable(key, "not a number");
     const double number = value.get<double>();
@@ -286,6 +300,8 @@ std::optional<double> readStrictNumber(const Json &object, Keys keys) {
 
 double strictAmount(const Json &value, std::string_view key) {
     const double number = strictNumber(value, key);
+    if (ownValuesRead > 0)
+        return number;
     // The money rule's bound: beyond it no figure is counted to the paisa.
     if (!(std::fabs(number) <= 1e15))
         unreadable(key, "beyond the range of an amount");

@@ -61,9 +61,21 @@ struct Unreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// While one lives on this thread, the values read are the program's own (a form's body read back
+// as a record, a write's answer laid over it), not a list the server sent: `strictNumber` and
+// `strictAmount` read them as the lenient readers do (a number's text as its number), since a
+// throw there would fail a write over a value no server sent.
+class OwnValues {
+public:
+    OwnValues();
+    ~OwnValues();
+    OwnValues(const OwnValues &) = delete;
+    OwnValues &operator=(const OwnValues &) = delete;
+};
+
 // An amount or a count as it must come: a finite JSON number, whole or real. Anything else (a
 // number sent as text, true, a list, an object, a number beyond a real's range) throws
-// Unreadable naming `key`.
+// Unreadable naming `key` (read leniently while `OwnValues` lives).
 double strictNumber(const Json &value, std::string_view key);
 // The first of the keys holding a non-null value, read by `strictNumber`; none when none holds one.
 std::optional<double> readStrictNumber(const Json &object, Keys keys);

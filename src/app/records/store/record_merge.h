@@ -64,6 +64,7 @@ template <typename Record> Record over(const Record &sent, const Json &data, Rec
             }
             for (const auto &[key, value] : data.items())
                 form[key] = value;
+            const JsonReader::OwnValues own;
             merged = Record::fromJson(form);
         }
     } else if constexpr (HasFieldTable<Record>) {

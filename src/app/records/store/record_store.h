@@ -713,6 +713,7 @@ private:
                       }) {
             // Not `localRecord`: a stand-in may carry values of its own (today's date) that the
             // server's record does not.
+            const JsonReader::OwnValues own;
             const Record sent =
                 m_rules.sentRecord ? m_rules.sentRecord(body) : Record::fromJson(body);
             // A record made from no values shows the defaults, which the body did not give.
@@ -900,6 +901,7 @@ private:
                                        Sought sought, Made made) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
+            const JsonReader::OwnValues own;
             Record record = shown ? std::move(*shown) : Record::fromJson(body);
             if (record.id.isEmpty() || m_list.indexOf(record.id) >= 0 ||
                 m_pending.contains(record.id))
@@ -965,6 +967,7 @@ private:
         if (answer.record) {
             // The answer is laid over what was sent: the record to show, else the one the body
             // describes.
+            const JsonReader::OwnValues own;
             std::optional<Record> sentRecord = shown;
             if (!sentRecord)
                 sentRecord = localRecordOf(sentBody, QString());
