@@ -290,6 +290,14 @@ private slots:
             << QStringList{"Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
             << QStringList{"Tax:",     "Discount:", "Phone: N/A",
                            "Job No: ", "Job No:",   "Vehicle Details:"};
+        // Nothing is due on a cancelled invoice: no due box, as its row and detail show none.
+        QTest::newRow("cancelled invoice")
+            << "invoice"
+            << R"({"invoice_number": "INV-9", "customer_name": "Meera", "total_amount": 800,
+                  "grand_total": 800, "paid_amount": 0, "payment_status": "Cancelled",
+                  "payment_status_code": 3})"
+            << QStringList{"Grand Total:", "Rs. 800.00", "Paid Amount:", "Rs. 0.00"}
+            << QStringList{"Due Amount:"};
         QTest::newRow("quotation with a job")
             << "quotation"
             << R"({"quotation_no": "QT-3", "job_no": "JOB-9", "customer_name": "Arjun",

@@ -135,7 +135,8 @@ Doc::Block totalRow(const QString &label, double amount, bool bold = false, qrea
 }
 
 // The totals, 250 points wide at the right: sub total, tax and discount when there are any, the
-// grand total, what was paid and the due box, red while something is due and green once settled.
+// grand total, what was paid and the due box, red while something is due and green once settled
+// (a cancelled invoice has none: nothing is due on it).
 Doc::Block totals(const PdfGenerator::Bill &bill) {
     std::vector<Doc::Block> rows;
     if (!bill.isQuotation) {
@@ -150,6 +151,8 @@ Doc::Block totals(const PdfGenerator::Bill &bill) {
     if (!bill.isQuotation) {
         rows.push_back(Doc::gapOf(4));
         rows.push_back(totalRow(QStringLiteral("Paid Amount:"), bill.paid));
+    }
+    if (!bill.isQuotation && !bill.cancelled) {
         rows.push_back(Doc::gapOf(4));
         const double due = MoneySums::difference(bill.grandTotal, bill.paid);
         const bool owing = due > 0;
@@ -249,6 +252,7 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice,
         MoneySums::rupees(MoneySums::bill(invoice.totalAmount, invoice.discount, {}).discount);
     bill.grandTotal = invoice.grandTotal;
     bill.paid = invoice.paidAmount;
+    bill.cancelled = invoice.isCanceled();
     return bill;
 }
 

@@ -43,12 +43,14 @@ public:
         double grandTotal = 0;
         double paid = 0;
         bool isQuotation = false; // the grand total alone
+        bool cancelled = false;   // an invoice cancelled owes nothing: no due box
         DocumentIssuer issuer;    // the garage named in the header
     };
     static DocumentDescription billDocument(const Bill &bill);
 
     // The invoice: its lines, sub total, tax and discount as money (the record keeps the discount
-    // as a percentage of the total), grand total, paid amount and the due box.
+    // as a percentage of the total), grand total, paid amount and the due box (none once it is
+    // cancelled).
     static Bill invoiceBill(const InvoiceModel &invoice, const DocumentIssuer &issuer = {});
     static QByteArray generateInvoicePdf(const InvoiceModel &invoice,
                                          const DocumentIssuer &issuer = {});
