@@ -741,6 +741,12 @@ private:
 
     static QCoro::Task<std::optional<Sighting>> sighted(Sighting seen) { co_return seen; }
 
+    // The record a body this program wrote describes, its text figures read as numbers.
+    static Record ownRecord(const Json &body) {
+        const JsonReader::OwnValues own;
+        return Record::fromJson(body);
+    }
+
     // A patch's outcome settled: done, `apply` changes the list; else the holder's texts.
     WriteOutcome patched(const QPointer<ChangeNotifier> &owner, RecordWrite kind,
                          WriteOutcome outcome, Patch apply, const char *label, QString failed) {
@@ -901,8 +907,7 @@ private:
                                        Sought sought, Made made) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
-            const JsonReader::OwnValues own;
-            Record record = shown ? std::move(*shown) : Record::fromJson(body);
+            Record record = shown ? std::move(*shown) : ownRecord(body);
             if (record.id.isEmpty() || m_list.indexOf(record.id) >= 0 ||
                 m_pending.contains(record.id))
                 record.id = newLocalId();
@@ -967,12 +972,13 @@ private:
         if (answer.record) {
             // The answer is laid over what was sent: the record to show, else the one the body
             // describes.
-            const JsonReader::OwnValues own;
             std::optional<Record> sentRecord = shown;
-            if (!sentRecord)
+            if (!sentRecord) {
+                const JsonReader::OwnValues own;
                 sentRecord = localRecordOf(sentBody, QString());
+            }
             if (!sentRecord)
-                sentRecord = Record::fromJson(sentBody);
+                sentRecord = ownRecord(sentBody);
             outcome.stored = true;
             created = answered(*sentRecord, std::move(answer));
         }
